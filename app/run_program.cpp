@@ -1,0 +1,69 @@
+#include "app/run_program.h"
+
+#include <memory>
+#include <new>
+
+#include "console/fatal_error.h"
+#include "editor/editor_loop.h"
+#include "editor/title_screen.h"
+#include "story/check_story.h"
+#include "story/load_story.h"
+#include "story/save_story.h"
+#include "story/story.h"
+
+namespace {
+
+const std::string FarewellLine =
+    "     T\x84nks foor jiyysing da tes prougram! Pliis bii b\x84k suun, rait?";
+
+void ShowFarewell(Screen& screen) {
+  SetWindow(screen, 1, 24);
+  ClearWindow(screen);
+  MoveCursor(screen, 12, 1);
+  WriteText(screen, FarewellLine, false);
+}
+
+// Returns the status; false from a phase means "the program ends here".
+int RunPhases(Screen& screen, KeySource& keys, const std::string& directory) {
+  SetUpConsole(screen);
+  ClearWindow(screen);
+  auto story = std::make_unique<Story>();
+  if (!LoadStory(*story, screen, keys, directory)) return OrderlyEndStatus;
+  if (!CheckStory(*story, screen, keys)) return OrderlyEndStatus;
+  ShowTitleScreen(screen);
+  RunEditor(*story, screen, keys);
+  SaveStory(*story, screen, keys, directory);
+  ShowFarewell(screen);
+  return OrderlyEndStatus;
+}
+
+}  // namespace
+
+int FatalStop(Screen& screen, KeySource& keys, const std::string& message) {
+  if (screen.column != 1) WriteRaw(screen, "", true);
+  WriteRaw(screen, message, true);
+  WriteRaw(screen, "", true);
+  WriteRaw(screen, "Hit any key to return to system", false);
+  keys.FlushKeys();
+  ReadKey(keys);
+  keys.FlushKeys();
+  WriteRaw(screen, "", true);
+  return FatalStopStatus;
+}
+
+int RunProgram(Screen& screen, KeySource& keys, const std::string& directory) {
+  int status;
+  try {
+    try {
+      status = RunPhases(screen, keys, directory);
+    } catch (const FatalError& failure) {
+      status = FatalStop(screen, keys, failure.message);
+    } catch (const std::bad_alloc&) {
+      status = FatalStop(screen, keys, "Out of memory");
+    }
+  } catch (const TerminalLost&) {
+    status = TerminalLostStatus;
+  }
+  ShowCursor(screen, true);
+  return status;
+}

@@ -1,0 +1,36 @@
+// Where every phase gets its keys from, and how it rings the bell.
+//
+// Key strings: one byte for an ordinary key (its code page 437 code: Enter 13,
+// Esc 27, Backspace 8, ä 132); two bytes for an extended key, byte 0 and the
+// PC scan-code character ("H" Up, "P" Down, "K" Left, "M" Right, ...).
+//
+// A source that waits for a key first shows the screen model to the user.
+// Two implementations: the terminal (console/terminal_keys.h) and a scripted
+// one for headless runs (console/scripted_keys.h).
+#ifndef SEIKKAILU_CONSOLE_KEY_SOURCE_H_
+#define SEIKKAILU_CONSOLE_KEY_SOURCE_H_
+
+#include <string>
+
+// Thrown by a key source when its terminal has gone away (hang-up, end of
+// input). The run ends at once without writing anything.
+struct TerminalLost {};
+
+class KeySource {
+ public:
+  virtual ~KeySource() = default;
+  // Waits until a key comes and returns its key string (never empty).
+  virtual std::string WaitKey() = 0;
+  // Returns at once: the next waiting key string, or "" when none is waiting.
+  virtual std::string PollKey() = 0;
+  // Throws away every key waiting in the keyboard buffer.
+  virtual void FlushKeys() = 0;
+  // Rings the bell once, after the screen has been shown.
+  virtual void Bell() = 0;
+};
+
+// The blocking one-key read: one byte, 0 for an extended key (its scan code
+// is dropped with it).
+inline char ReadKey(KeySource& keys) { return keys.WaitKey()[0]; }
+
+#endif  // SEIKKAILU_CONSOLE_KEY_SOURCE_H_

@@ -1,0 +1,101 @@
+#include "console/screen.h"
+
+#include <algorithm>
+
+namespace {
+
+void BlankRow(Screen& s, int row) { s.cells[row - 1].fill(' '); }
+
+// Rows top..bottom move up by one; the bottom row becomes blank.
+void ScrollUp(Screen& s, int top, int bottom) {
+  for (int r = top; r < bottom; ++r) s.cells[r - 1] = s.cells[r];
+  BlankRow(s, bottom);
+}
+
+void LineEnd(Screen& s, bool raw) {
+  s.column = 1;
+  if (raw) {
+    if (s.row == ScreenRows) ScrollUp(s, 1, ScreenRows);
+    else ++s.row;
+    return;
+  }
+  if (s.row == s.windowBottom) {
+    ScrollUp(s, s.windowTop, s.windowBottom);
+  } else if (s.row == ScreenRows) {
+    s.row = s.windowBottom;
+    ScrollUp(s, s.windowTop, s.windowBottom);
+  } else {
+    ++s.row;
+  }
+}
+
+void PutByte(Screen& s, uint8_t byte, bool raw) {
+  if (s.column == PastEndColumn) LineEnd(s, raw);
+  s.cells[s.row - 1][s.column - 1] = byte;
+  ++s.column;
+}
+
+void Write(Screen& s, std::string_view text, bool lineEnd, bool raw) {
+  int room = PastEndColumn - s.column;
+  if (static_cast<int>(text.size()) > room && s.column != 1) LineEnd(s, raw);
+  for (char ch : text) {
+    uint8_t byte = static_cast<uint8_t>(ch);
+    if (byte == 10 || byte == 13) {
+      LineEnd(s, raw);
+    } else if (byte == 9) {
+      do PutByte(s, ' ', raw);
+      while ((s.column - 1) % 8 != 0);
+    } else {
+      PutByte(s, byte, raw);
+    }
+  }
+  if (lineEnd) LineEnd(s, raw);
+}
+
+}  // namespace
+
+void SetUpConsole(Screen& screen) {
+  screen.windowTop = 1;
+  screen.windowBottom = 24;
+  screen.cursorVisible = false;
+}
+
+void ClearWindow(Screen& screen) {
+  for (int r = screen.windowTop; r <= screen.windowBottom; ++r) BlankRow(screen, r);
+  BlankRow(screen, ScreenRows);
+  screen.row = screen.windowTop;
+  screen.column = 1;
+}
+
+void SetWindow(Screen& screen, int top, int bottom) {
+  screen.windowTop = top;
+  screen.windowBottom = bottom;
+  screen.row = top;
+  screen.column = 1;
+}
+
+void MoveCursor(Screen& screen, int row, int column) {
+  screen.row = std::clamp(row, 1, ScreenRows);
+  screen.column = std::clamp(column, 1, ScreenColumns);
+}
+
+void ShowCursor(Screen& screen, bool visible) { screen.cursorVisible = visible; }
+
+void WriteText(Screen& screen, std::string_view text, bool lineEnd) {
+  Write(screen, text, lineEnd, false);
+}
+
+void WriteRaw(Screen& screen, std::string_view text, bool lineEnd) {
+  Write(screen, text, lineEnd, true);
+}
+
+std::string RowText(const Screen& screen, int row) {
+  const auto& cells = screen.cells[row - 1];
+  return std::string(cells.begin(), cells.end());
+}
+
+std::string ScreenText(const Screen& screen) {
+  std::string text;
+  for (int r = 1; r <= ScreenRows; ++r) text += RowText(screen, r) + '\n';
+  return text;
+}

@@ -1,0 +1,46 @@
+// A key source for headless runs: serves a fixed list of key strings and
+// records what the user would have seen and heard.
+//
+// Keys are "typed" only when the program waits for one, so PollKey finds
+// nothing waiting unless pollSeesKeys is set (keys typed ahead). When the
+// script runs out, the next wait throws TerminalLost, as a closed terminal
+// would.
+#ifndef SEIKKAILU_CONSOLE_SCRIPTED_KEYS_H_
+#define SEIKKAILU_CONSOLE_SCRIPTED_KEYS_H_
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "console/key_source.h"
+#include "console/screen.h"
+
+class ScriptedKeys : public KeySource {
+ public:
+  // screen may be null; when given, its text is recorded at every wait and bell.
+  explicit ScriptedKeys(std::deque<std::string> script, const Screen* screen = nullptr)
+      : keys(std::move(script)), screen_(screen) {}
+
+  std::string WaitKey() override;
+  std::string PollKey() override;
+  void FlushKeys() override { ++flushes; }
+  void Bell() override;
+
+  std::deque<std::string> keys;
+  bool pollSeesKeys = false;
+  int bells = 0;
+  int waits = 0;
+  int flushes = 0;
+  std::vector<std::string> screensAtWait;  // ScreenText at each WaitKey
+  std::vector<std::string> screensAtBell;  // ScreenText at each Bell
+
+ private:
+  const Screen* screen_;
+};
+
+// Key strings of the extended keys, for scripts.
+inline const std::string KeyUp{'\0', 'H'}, KeyDown{'\0', 'P'}, KeyLeft{'\0', 'K'},
+    KeyRight{'\0', 'M'}, KeyF1{'\0', ';'};
+inline const std::string KeyEnter = "\r", KeyEsc = "\x1b", KeyBackspace = "\b", KeySpace = " ";
+
+#endif  // SEIKKAILU_CONSOLE_SCRIPTED_KEYS_H_

@@ -1,0 +1,30 @@
+// The place editor: one EditorPass after another (draw the form, wait for one
+// key, act on it) until Esc.
+#ifndef SEIKKAILU_EDITOR_EDITOR_LOOP_H_
+#define SEIKKAILU_EDITOR_EDITOR_LOOP_H_
+
+#include "console/key_source.h"
+#include "console/screen.h"
+#include "story/story.h"
+
+enum FormFieldValue {
+  PlaceNumberField = 0,
+  NameField = 1,
+  DescriptionField = 2,
+  ChoiceCountField = 3,
+  ChoiceTextField = 4,
+  TargetField = 5,
+  NoticeField = 6,
+  DeleteField = 7,
+};
+
+struct EditorState {
+  int CurPlace = 1;   // 1..MaxPlaces
+  int FormField = NameField;  // 0..7
+  int CurChoice = 1;  // 1..MaxChoices
+};
+
+// Runs passes from the initial state until Esc; changes the story in place.
+void RunEditor(Story& story, Screen& screen, KeySource& keys);
+
+#endif  // SEIKKAILU_EDITOR_EDITOR_LOOP_H_

@@ -1,0 +1,3 @@
+#include "story/story.h"
+
+void EmptyPlace(Place& place) { place = Place{}; }

@@ -1,0 +1,46 @@
+// The story tables: 500 place slots of five choice slots each, created once
+// at full size and changed in place by every phase. Slots count from 1.
+// An empty name marks an unused slot. Texts are code page 437 byte strings
+// compared byte for byte.
+#ifndef SEIKKAILU_STORY_STORY_H_
+#define SEIKKAILU_STORY_STORY_H_
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+constexpr int MaxPlaces = 500;
+constexpr int MaxChoices = 5;
+
+struct Choice {
+  std::string text;
+  std::string target;
+  std::string notice;
+};
+
+struct Place {
+  std::string name;
+  std::string description;
+  int16_t choiceCount = 0;  // 0 or below: no choices
+  std::array<Choice, MaxChoices> choices;
+};
+
+struct Story {
+  std::array<Place, MaxPlaces> places;
+  int PlaceCount = 0;  // records read by the load; read only by the check
+};
+
+// REQUIRES: 1 <= p <= MaxPlaces, 1 <= c <= MaxChoices.
+inline Place& PlaceAt(Story& story, int p) { return story.places[p - 1]; }
+inline const Place& PlaceAt(const Story& story, int p) { return story.places[p - 1]; }
+inline Choice& ChoiceAt(Place& place, int c) { return place.choices[c - 1]; }
+inline const Choice& ChoiceAt(const Place& place, int c) { return place.choices[c - 1]; }
+
+// The number of choices the place really has: a negative count (only a
+// hand-written file holds one) counts as none.
+inline int ChoicesOf(const Place& place) { return place.choiceCount > 0 ? place.choiceCount : 0; }
+
+// Puts the slot back to its empty state: empty texts, count 0.
+void EmptyPlace(Place& place);
+
+#endif  // SEIKKAILU_STORY_STORY_H_

@@ -1,0 +1,45 @@
+#include "app/run_program.h"
+
+#include <gtest/gtest.h>
+
+#include "console/fatal_error.h"
+#include "console/scripted_keys.h"
+
+namespace {
+
+TEST(FatalStopTest, MessageFromANewLineThenOneKey) {
+  Screen screen;
+  ClearWindow(screen);
+  WriteText(screen, "Odotas.", false);
+  ScriptedKeys keys({"x"});
+  EXPECT_EQ(FatalStop(screen, keys, "File not found"), FatalStopStatus);
+  EXPECT_EQ(RowText(screen, 2).substr(0, 15), "File not found ");
+  EXPECT_EQ(RowText(screen, 3), std::string(80, ' '));
+  EXPECT_EQ(RowText(screen, 4).substr(0, 32), "Hit any key to return to system ");
+  EXPECT_EQ(screen.row, 5);
+  EXPECT_EQ(screen.column, 1);
+  EXPECT_EQ(keys.waits, 1);
+  EXPECT_EQ(keys.flushes, 2);
+}
+
+TEST(FatalStopTest, ScrollsTheWholeScreenPastTheBottom) {
+  Screen screen;
+  SetWindow(screen, 7, 20);
+  screen.cells[0].fill('t');
+  MoveCursor(screen, 24, 1);
+  ScriptedKeys keys({"x"});
+  FatalStop(screen, keys, "Disk full");
+  // Four line ends from row 24: the screen scrolled by three rows.
+  EXPECT_EQ(RowText(screen, 22).substr(0, 10), "Disk full ");
+  EXPECT_EQ(RowText(screen, 24).substr(0, 3), "Hit");
+  EXPECT_NE(RowText(screen, 1), std::string(80, 't'));
+  EXPECT_EQ(screen.row, 25);
+}
+
+TEST(FatalStopTest, ALostTerminalEndsWithoutAKey) {
+  Screen screen;
+  ScriptedKeys keys({});
+  EXPECT_THROW(FatalStop(screen, keys, "Overflow"), TerminalLost);
+}
+
+}  // namespace

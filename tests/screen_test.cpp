@@ -1,0 +1,127 @@
+#include "console/screen.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+Screen WindowedScreen(int top, int bottom) {
+  Screen s;
+  SetUpConsole(s);
+  for (int r = 1; r <= ScreenRows; ++r) s.cells[r - 1].fill(static_cast<uint8_t>('a' + r - 1));
+  SetWindow(s, top, bottom);
+  return s;
+}
+
+std::string Row(const Screen& s, int r) { return RowText(s, r); }
+std::string Filled(int r) { return std::string(80, static_cast<char>('a' + r - 1)); }
+
+TEST(ScreenTest, ClearWindowBlanksWindowAndRow25Only) {
+  Screen s = WindowedScreen(7, 20);
+  MoveCursor(s, 12, 30);
+  ClearWindow(s);
+  for (int r = 1; r <= 25; ++r) {
+    bool blank = (r >= 7 && r <= 20) || r == 25;
+    EXPECT_EQ(Row(s, r), blank ? std::string(80, ' ') : Filled(r)) << "row " << r;
+  }
+  EXPECT_EQ(s.row, 7);
+  EXPECT_EQ(s.column, 1);
+}
+
+TEST(ScreenTest, SetWindowMovesCursorToTopAndKeepsCells) {
+  Screen s = WindowedScreen(1, 24);
+  MoveCursor(s, 20, 5);
+  SetWindow(s, 7, 20);
+  EXPECT_EQ(s.row, 7);
+  EXPECT_EQ(s.column, 1);
+  EXPECT_EQ(Row(s, 7), Filled(7));
+}
+
+TEST(ScreenTest, EightyBytesWithLineEndLeaveNoBlankRow) {
+  Screen s = WindowedScreen(1, 24);
+  MoveCursor(s, 10, 1);
+  WriteText(s, std::string(80, 'x'), true);
+  EXPECT_EQ(s.row, 11);
+  EXPECT_EQ(s.column, 1);
+  EXPECT_EQ(Row(s, 11), Filled(11));
+}
+
+TEST(ScreenTest, EightyOneBytesWrapTheLastByte) {
+  Screen s = WindowedScreen(1, 24);
+  MoveCursor(s, 10, 1);
+  WriteText(s, std::string(80, 'x') + "y", false);
+  EXPECT_EQ(Row(s, 10), std::string(80, 'x'));
+  EXPECT_EQ(Row(s, 11), "y" + Filled(11).substr(1));
+  EXPECT_EQ(s.row, 11);
+  EXPECT_EQ(s.column, 2);
+}
+
+TEST(ScreenTest, FitCheckMovesATextThatDoesNotFit) {
+  struct Case { int length; int row; int firstColumn; int endColumn; };
+  for (Case c : {Case{21, 10, 60, 81}, Case{22, 11, 1, 23}}) {
+    Screen s = WindowedScreen(1, 24);
+    MoveCursor(s, 10, 60);
+    WriteText(s, std::string(c.length, 'x'), false);
+    EXPECT_EQ(s.At(c.row, c.firstColumn), 'x') << c.length;
+    EXPECT_EQ(s.row, c.row) << c.length;
+    EXPECT_EQ(s.column, c.endColumn) << c.length;
+  }
+}
+
+TEST(ScreenTest, EmptyTextNeverMovesTheCursor) {
+  Screen s = WindowedScreen(1, 24);
+  MoveCursor(s, 5, 80);
+  WriteText(s, "x", false);  // now past the end
+  WriteText(s, "", false);
+  EXPECT_EQ(s.row, 5);
+  EXPECT_EQ(s.column, PastEndColumn);
+}
+
+TEST(ScreenTest, LineEndOnWindowBottomScrollsOnlyTheWindow) {
+  Screen s = WindowedScreen(7, 20);
+  MoveCursor(s, 20, 1);
+  WriteText(s, "", true);
+  EXPECT_EQ(Row(s, 6), Filled(6));
+  for (int r = 7; r < 20; ++r) EXPECT_EQ(Row(s, r), Filled(r + 1)) << r;
+  EXPECT_EQ(Row(s, 20), std::string(80, ' '));
+  EXPECT_EQ(Row(s, 21), Filled(21));
+  EXPECT_EQ(s.row, 20);
+  EXPECT_EQ(s.column, 1);
+}
+
+TEST(ScreenTest, LineEndOnRow25ScrollsTheWindowAndLeavesRow25) {
+  Screen s = WindowedScreen(7, 20);
+  MoveCursor(s, 25, 1);
+  WriteText(s, "zz", true);
+  EXPECT_EQ(Row(s, 25), "zz" + Filled(25).substr(2));
+  EXPECT_EQ(Row(s, 19), Filled(20));
+  EXPECT_EQ(Row(s, 20), std::string(80, ' '));
+  EXPECT_EQ(s.row, 20);
+  EXPECT_EQ(s.column, 1);
+}
+
+TEST(ScreenTest, TabsAndLineBytes) {
+  Screen s = WindowedScreen(1, 24);
+  MoveCursor(s, 3, 1);
+  WriteText(s, "ab\tc\t\td\ne\rf", false);
+  EXPECT_EQ(Row(s, 3).substr(0, 25), "ab      c               d");
+  EXPECT_EQ(Row(s, 4)[0], 'e');
+  EXPECT_EQ(Row(s, 5)[0], 'f');
+  MoveCursor(s, 7, 8);
+  WriteText(s, "\t", false);  // at least one blank
+  EXPECT_EQ(s.column, 9);
+}
+
+TEST(ScreenTest, RawWritingScrollsTheWholeScreen) {
+  Screen s = WindowedScreen(7, 20);
+  MoveCursor(s, 25, 1);
+  WriteRaw(s, "msg", true);
+  EXPECT_EQ(Row(s, 1), Filled(2));
+  EXPECT_EQ(Row(s, 24), "msg" + Filled(25).substr(3));
+  EXPECT_EQ(Row(s, 25), std::string(80, ' '));
+  EXPECT_EQ(s.row, 25);
+  EXPECT_EQ(s.column, 1);
+}
+
+}  // namespace

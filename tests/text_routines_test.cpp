@@ -1,0 +1,38 @@
+#include "text/text_routines.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(MapFinnishLettersTest, MapsOnlyTheFourLetters) {
+  struct Case { std::string in, out; };
+  for (const Case& c : {Case{"P\xe4\xe4", "P\x84\x84"}, Case{"P\x84\x84", "P\x84\x84"},
+                        Case{"\xf6\xd6\xe4\xc4", "\x94\x99\x84\x8e"},
+                        Case{"\xe5\xc5\xe9\xfc", "\xe5\xc5\xe9\xfc"}, Case{"", ""}}) {
+    std::string text = c.in;
+    MapFinnishLetters(text);
+    EXPECT_EQ(text, c.out) << c.in;
+    MapFinnishLetters(text);
+    EXPECT_EQ(text, c.out) << "twice: " << c.in;
+  }
+}
+
+TEST(NumberTextTest, SignPositionAndTrim) {
+  struct Case { long n; std::string text, trimmed; };
+  for (const Case& c : {Case{1, " 1", "1"}, Case{12, " 12", "12"}, Case{500, " 500", "500"},
+                        Case{0, " 0", "0"}, Case{-3, "-3", "-3"},
+                        Case{-32768, "-32768", "-32768"}}) {
+    EXPECT_EQ(NumberText(c.n), c.text);
+    EXPECT_EQ(TrimBoth(NumberText(c.n)), c.trimmed);
+  }
+}
+
+TEST(TrimBothTest, OnlyBlanksAtTheEnds) {
+  EXPECT_EQ(TrimBoth("  a b  "), "a b");
+  EXPECT_EQ(TrimBoth(""), "");
+  EXPECT_EQ(TrimBoth("   "), "");
+  EXPECT_EQ(TrimBoth("\ta\t"), "\ta\t");
+  EXPECT_EQ(TrimBoth(" \t a "), "\t a");
+}
+
+}  // namespace
