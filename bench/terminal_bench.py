@@ -1,0 +1,124 @@
+#!/usr/bin/env python3
+"""Measures the program as a terminal sees it, on a real pseudo-terminal.
+
+  bytes per key: what the program writes for one Down key, one Right on the
+                 place number, one character typed in the line editor, and a
+                 full repaint (forced by a window resize)
+  idle cost:     CPU ticks (utime + stime from /proc) over 5 s of waiting
+  start-up:      time from start to the first form on a maximal story
+                 (500 places, five choices each), against reading the file
+
+Usage: bench/terminal_bench.py path/to/seikkailu [examples/story.ini]
+"""
+import fcntl, os, pty, select, shutil, signal, struct, sys, tempfile, termios, time
+
+DOWN, RIGHT, UP, ENTER, ESC = b"\x1b[B", b"\x1b[C", b"\x1b[A", b"\r", b"\x1b"
+
+
+def set_size(fd, rows, cols):
+    fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", rows, cols, 0, 0))
+
+
+def start(binary, directory):
+    pid, fd = pty.fork()
+    if pid == 0:
+        os.chdir(directory)
+        os.execv(binary, [binary])
+    set_size(fd, 25, 80)
+    return pid, fd
+
+
+def drain(fd, settle=0.3, limit=10.0):
+    """Reads until nothing more has come for `settle` seconds."""
+    out, end = b"", time.monotonic() + limit
+    while time.monotonic() < end:
+        ready, _, _ = select.select([fd], [], [], settle)
+        if not ready:
+            break
+        try:
+            chunk = os.read(fd, 65536)
+        except OSError:
+            break
+        if not chunk:
+            break
+        out += chunk
+    return out
+
+
+def wait_for(fd, text, limit=60.0):
+    out, end = b"", time.monotonic() + limit
+    while time.monotonic() < end and text not in out:
+        ready, _, _ = select.select([fd], [], [], 0.05)
+        if ready:
+            out += os.read(fd, 65536)
+    return out
+
+
+def cpu_ticks(pid):
+    fields = open(f"/proc/{pid}/stat").read().rsplit(")", 1)[1].split()
+    return int(fields[11]) + int(fields[12])
+
+
+def stop(pid, fd):
+    os.kill(pid, signal.SIGTERM)
+    os.waitpid(pid, 0)
+    os.close(fd)
+
+
+def maximal_story(path):
+    text = b"x" * 60
+    with open(path, "wb") as f:
+        for p in range(1, 501):
+            f.write(b"Paikka %d\r\n%s\r\n 5 \r\n" % (p, text))
+            for c in range(1, 6):
+                f.write(b"%s\r\nPaikka %d\r\n%s\r\n" % (text, p % 500 + 1, text))
+
+
+def main():
+    binary = os.path.abspath(sys.argv[1])
+    example = sys.argv[2] if len(sys.argv) > 2 else os.path.join(
+        os.path.dirname(__file__), "..", "examples", "story.ini")
+    work = tempfile.mkdtemp()
+    try:
+        shutil.copy(example, os.path.join(work, "story.ini"))
+        pid, fd = start(binary, work)
+        first = drain(fd, settle=0.5)
+        print(f"first screen: {len(first)} bytes")
+        os.write(fd, DOWN); down = drain(fd)
+        print(f"Down key (marker one row down): {len(down)} bytes")
+        os.write(fd, UP + UP); drain(fd)  # to the place number
+        os.write(fd, RIGHT); right = drain(fd)
+        print(f"Right on the place number (next place shown): {len(right)} bytes")
+        os.write(fd, b"\x1b[D"); drain(fd)
+        os.write(fd, DOWN + DOWN + ENTER); drain(fd)  # line editor on the description
+        os.write(fd, b"a"); typed = drain(fd)
+        print(f"one character typed in the line editor: {len(typed)} bytes")
+        os.write(fd, ESC); drain(fd, settle=0.5)
+        set_size(fd, 25, 80)
+        os.kill(pid, signal.SIGWINCH); repaint = drain(fd)
+        print(f"full repaint (after a resize): {len(repaint)} bytes")
+        before = cpu_ticks(pid); time.sleep(5); after = cpu_ticks(pid)
+        print(f"idle: {after - before} CPU ticks over 5 s")
+        stop(pid, fd)
+
+        maximal_story(os.path.join(work, "story.ini"))
+        t0 = time.monotonic()
+        with open(os.path.join(work, "story.ini"), "rb") as f:
+            size = len(f.read())
+        read_time = time.monotonic() - t0
+        runs = []
+        for _ in range(5):
+            t0 = time.monotonic()
+            pid, fd = start(binary, work)
+            wait_for(fd, b"MestaNro")
+            runs.append(time.monotonic() - t0)
+            stop(pid, fd)
+        best = min(runs)
+        print(f"start-up to first form on a maximal story ({size} bytes): {best * 1000:.1f} ms; "
+              f"reading the file: {read_time * 1000:.2f} ms; ratio {best / read_time:.0f}x")
+    finally:
+        shutil.rmtree(work)
+
+
+if __name__ == "__main__":
+    main()
