@@ -79,13 +79,12 @@ double ReadDecimal(std::string_view s) {
 
   double value = 0;
   std::string number = mantissa + "e" + std::to_string(exponent);
-  auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-  if (error == std::errc::result_out_of_range) {
+  if (std::from_chars(number.data(), number.data() + number.size(), value).ec ==
+      std::errc::result_out_of_range) {
     // Where the first significant digit stands decides between too large and too small.
     long order = (wholeDigits > 0 ? wholeDigits : -leadingZeros) + exponent;
     value = order > 0 ? std::numeric_limits<double>::infinity() : 0.0;
   }
-  (void)end;
   return negative ? -value : value;
 }
 
