@@ -1,0 +1,22 @@
+// The place form: one place of the story drawn into the text window, with the
+// field marker "*" on the line of the current field.
+#ifndef SEIKKAILU_EDITOR_PLACE_FORM_H_
+#define SEIKKAILU_EDITOR_PLACE_FORM_H_
+
+#include "console/screen.h"
+#include "editor/editor_loop.h"
+#include "story/story.h"
+
+// The fixed row of a field's line on a form whose texts all fit on their rows:
+// where the marker goes and where the field's value is edited. Without choices
+// the notice and delete lines stand two rows higher.
+int FieldRow(int formField, bool hasChoices);
+
+// Draws the form from nothing: clears the window, writes the title line on
+// row 25, then the place's lines from row 7 (long values wrap and push the
+// lines below them down), then "*" and a line end on the marker's fixed row.
+// A place whose count is 0 or below shows no choice text or target line.
+// REQUIRES: window rows 7..20, state within its ranges.
+void DrawPlaceForm(Screen& screen, const Story& story, const EditorState& state);
+
+#endif  // SEIKKAILU_EDITOR_PLACE_FORM_H_

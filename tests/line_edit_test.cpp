@@ -1,0 +1,142 @@
+#include "text/line_edit.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "editor_session.h"
+
+namespace {
+
+// A screen inside the editing window with every window cell 'x', so the tests
+// see exactly which cells the field covers.
+struct Field {
+  Screen screen;
+  std::unique_ptr<RecordingKeys> keys;
+
+  Field() {
+    SetUpConsole(screen);
+    SetWindow(screen, 7, 20);
+    for (int r = 7; r <= 20; ++r) screen.cells[r - 1].fill('x');
+  }
+  std::string Edit(int row, int column, int width, std::string text, std::deque<std::string> script) {
+    keys = std::make_unique<RecordingKeys>(std::move(script), screen);
+    LineEdit(screen, *keys, row, column, width, text);
+    return text;
+  }
+};
+
+TEST(LineEditTest, KeyRules) {
+  struct Case {
+    const char* name;
+    std::string text;
+    int width;
+    std::deque<std::string> keys;
+    std::string result;
+  };
+  const std::vector<Case> cases = {
+      {"Enter first", "abc", 20, {KeyEnter}, "abc"},
+      {"Esc after typing and deleting", "abc", 20, {"d", KeyBackspace, KeyBackspace, "y", KeyEsc}, "abc"},
+      {"Esc on an empty text", "", 20, {"a", KeyEsc}, ""},
+      {"emptied text gives the old one", "ab", 20, {KeyBackspace, KeyBackspace, KeyEnter}, "ab"},
+      {"empty stays empty", "", 20, {KeyEnter}, ""},
+      {"typing into an empty text", "", 20, {"a", "b", KeyEnter}, "ab"},
+      {"full width ignores printable keys", "abc", 3, {"d", " ", KeyEnter}, "abc"},
+      {"Backspace still works at full width", "abc", 3, {"d", KeyBackspace, "x", KeyEnter}, "abx"},
+      {"Backspace on an empty text", "", 20, {KeyBackspace, "a", KeyEnter}, "a"},
+      {"extended keys and controls ignored", "ab", 20,
+       {KeyLeft, KeyRight, KeyUp, KeyDown, KeyF1, std::string{'\0', 'G'}, std::string{'\0', 'S'}, "\t",
+        "\x03", "\x1f", "\x01", KeyEnter},
+       "ab"},
+      {"255 cannot be typed", "a", 20, {"\xff", KeyEnter}, "a"},
+      {"127 and 128..254 are typed", "", 20, {"\x7f", "\x80", "\x84", "\x94", "\xfe", KeyEnter},
+       "\x7f\x80\x84\x94\xfe"},
+      {"Ctrl+H removes, Ctrl+J ends", "abc", 20, {"\x08", "\n", "z"}, "ab"},
+      {"only the first byte of a key string counts", "", 20, {"ab", KeyEnter}, "a"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Field f;
+    size_t script = c.keys.size();
+    EXPECT_EQ(f.Edit(8, 17, c.width, c.text, c.keys), c.result);
+    // Every key, an ignored one too, ends in one more drawing and wait.
+    EXPECT_EQ(f.keys->keys.size() + f.keys->waits, script);
+    EXPECT_FALSE(f.screen.cursorVisible);
+  }
+}
+
+TEST(LineEditTest, FieldPaddedToItsWidthWithTheCursorBehindTheText) {
+  Field f;
+  f.Edit(7, 12, 3, "12", {KeyBackspace, "5", KeyEnter});
+  const auto& at = f.keys->screensAtWait;
+  EXPECT_EQ(RowOf(at[0], 7), std::string(11, 'x') + "12 " + std::string(66, 'x'));
+  EXPECT_EQ(RowOf(at[1], 7), std::string(11, 'x') + "1  " + std::string(66, 'x'));
+  EXPECT_EQ(RowOf(at[2], 7), std::string(11, 'x') + "15 " + std::string(66, 'x'));
+  EXPECT_EQ(f.keys->cursors[0].column, 14);
+  EXPECT_EQ(f.keys->cursors[1].column, 13);
+  for (const auto& cursor : f.keys->cursors) {
+    EXPECT_EQ(cursor.row, 7);
+    EXPECT_TRUE(cursor.visible);
+  }
+  // Hidden again on return, and left where it stood.
+  EXPECT_FALSE(f.screen.cursorVisible);
+  EXPECT_EQ(f.screen.row, 7);
+  EXPECT_EQ(f.screen.column, 14);
+  EXPECT_EQ(RowText(f.screen, 8), std::string(80, 'x'));
+}
+
+TEST(LineEditTest, FullFieldOfSeventyAtColumnTenPutsTheCursorInColumnEighty) {
+  Field f;
+  std::string text(70, 'a');
+  f.Edit(9, 10, 70, text, {KeyEnter});
+  EXPECT_EQ(RowOf(f.keys->screensAtWait[0], 9), std::string(9, 'x') + text + "x");
+  EXPECT_EQ(f.keys->cursors[0].row, 9);
+  EXPECT_EQ(f.keys->cursors[0].column, 80);
+  EXPECT_EQ(RowText(f.screen, 10), std::string(80, 'x'));
+}
+
+TEST(LineEditTest, TextLongerThanTheFieldShowsItsTailUpToTheRowEnd) {
+  std::string text;
+  for (int i = 0; i < 100; ++i) text += static_cast<char>('a' + i % 26);
+  Field f;
+  std::string result = f.Edit(9, 10, 70, text, {"z", KeyBackspace, KeyEsc});
+  const auto& at = f.keys->screensAtWait;
+  // Columns 10..79 hold the last 70 bytes, column 80 a blank with the cursor.
+  EXPECT_EQ(RowOf(at[0], 9), std::string(9, 'x') + text.substr(30) + " ");
+  EXPECT_EQ(at[1], at[0]);  // nothing is appended to a text at or over the width
+  EXPECT_EQ(RowOf(at[2], 9), std::string(9, 'x') + text.substr(29, 70) + " ");
+  for (const auto& cursor : f.keys->cursors) {
+    EXPECT_EQ(cursor.row, 9);
+    EXPECT_EQ(cursor.column, 80);
+  }
+  EXPECT_EQ(RowText(f.screen, 8), std::string(80, 'x'));
+  EXPECT_EQ(RowText(f.screen, 10), std::string(80, 'x'));
+  EXPECT_EQ(result, text);
+}
+
+TEST(LineEditTest, LongNameIsShownWholeWhereTheRowHoldsItAndCanBeShortened) {
+  Field f;
+  std::string name(30, 'n');
+  std::deque<std::string> keys(12, KeyBackspace);
+  keys.push_back("e");
+  keys.push_back(KeyEnter);
+  std::string result = f.Edit(8, 17, 20, name, keys);
+  const auto& at = f.keys->screensAtWait;
+  EXPECT_EQ(RowOf(at[0], 8), std::string(16, 'x') + name + std::string(34, ' '));
+  EXPECT_EQ(f.keys->cursors[0].column, 47);
+  // Once shorter than the width it takes keys again; the rest of the row stays blank.
+  EXPECT_EQ(RowOf(at[12], 8), std::string(16, 'x') + std::string(18, 'n') + std::string(46, ' '));
+  EXPECT_EQ(result, std::string(18, 'n') + "e");
+}
+
+TEST(LineEditTest, TabAndLineEndBytesInTheTextStayOnTheRow) {
+  Field f;
+  std::string text = "a\tb\nc\rd";
+  EXPECT_EQ(f.Edit(14, 12, 68, text, {KeyEnter}), text);
+  EXPECT_EQ(RowOf(f.keys->screensAtWait[0], 14), std::string(11, 'x') + "a b c d" + std::string(61, ' ') + "x");
+  EXPECT_EQ(f.keys->cursors[0].column, 19);
+  EXPECT_EQ(RowText(f.screen, 15), std::string(80, 'x'));
+}
+
+}  // namespace
