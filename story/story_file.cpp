@@ -98,54 +98,8 @@ std::string ReadUnquotedValue(StoryFileReader& reader, size_t i) {
   return value.substr(start, end - start + 1);
 }
 
-}  // namespace
-
-StoryFileReader::StoryFileReader(std::string_view fileBytes) : bytes(fileBytes) {
-  if (const void* z = std::memchr(bytes.data(), CtrlZ, bytes.size())) {
-    bytes = bytes.substr(0, static_cast<const char*>(z) - bytes.data());
-  }
-  hasNul = std::memchr(bytes.data(), Nul, bytes.size()) != nullptr;
-}
-
-bool AtEndOfFile(const StoryFileReader& reader) { return reader.position >= reader.bytes.size(); }
-
-std::string ReadTextItem(StoryFileReader& reader) {
-  const size_t i = SkipBlanks(reader, reader.position);
-  if (i >= reader.bytes.size()) {
-    reader.position = i;
-    InputPastEnd();
-  }
-  if (reader.bytes[i] == Quote) return ReadQuotedValue(reader, i + 1);
-  return ReadUnquotedValue(reader, i);
-}
-
-std::string ReadWholeLine(StoryFileReader& reader) {
-  const std::string_view b = reader.bytes;
-  const size_t start = reader.position;
-  if (start >= b.size()) InputPastEnd();
-  size_t scan = start;
-  size_t end = b.size();
-  while (scan < b.size()) {
-    const void* hit = std::memchr(b.data() + scan, CarriageReturn, b.size() - scan);
-    if (!hit) break;
-    const size_t cr = static_cast<const char*>(hit) - b.data();
-    // A carriage return right after a line feed of the value is kept.
-    size_t before = cr;
-    if (reader.hasNul) {
-      while (before > start && b[before - 1] == Nul) --before;
-    }
-    if (before > start && b[before - 1] == LineFeed) {
-      scan = cr + 1;
-      continue;
-    }
-    end = cr;
-    break;
-  }
-  std::string value = Kept(reader, start, end);
-  reader.position = end < b.size() ? AfterLineEnd(reader, end + 1) : end;
-  return value;
-}
-
+// The value of the bytes of one count field; false when it does not fit in
+// 16 bits.
 bool NumberValue(std::string_view field, int16_t& value) {
   // The number is held as its significant digits and a power of ten:
   // digits * 10^exponent. Only the first MaxDigits count; whether any later
@@ -212,6 +166,54 @@ bool NumberValue(std::string_view field, int16_t& value) {
   if (whole < -32768 || whole > 32767) return false;
   value = static_cast<int16_t>(whole);
   return true;
+}
+
+}  // namespace
+
+StoryFileReader::StoryFileReader(std::string_view fileBytes) : bytes(fileBytes) {
+  if (const void* z = std::memchr(bytes.data(), CtrlZ, bytes.size())) {
+    bytes = bytes.substr(0, static_cast<const char*>(z) - bytes.data());
+  }
+  hasNul = std::memchr(bytes.data(), Nul, bytes.size()) != nullptr;
+}
+
+bool AtEndOfFile(const StoryFileReader& reader) { return reader.position >= reader.bytes.size(); }
+
+std::string ReadTextItem(StoryFileReader& reader) {
+  const size_t i = SkipBlanks(reader, reader.position);
+  if (i >= reader.bytes.size()) {
+    reader.position = i;
+    InputPastEnd();
+  }
+  if (reader.bytes[i] == Quote) return ReadQuotedValue(reader, i + 1);
+  return ReadUnquotedValue(reader, i);
+}
+
+std::string ReadWholeLine(StoryFileReader& reader) {
+  const std::string_view b = reader.bytes;
+  const size_t start = reader.position;
+  if (start >= b.size()) InputPastEnd();
+  size_t scan = start;
+  size_t end = b.size();
+  while (scan < b.size()) {
+    const void* hit = std::memchr(b.data() + scan, CarriageReturn, b.size() - scan);
+    if (!hit) break;
+    const size_t cr = static_cast<const char*>(hit) - b.data();
+    // A carriage return right after a line feed of the value is kept.
+    size_t before = cr;
+    if (reader.hasNul) {
+      while (before > start && b[before - 1] == Nul) --before;
+    }
+    if (before > start && b[before - 1] == LineFeed) {
+      scan = cr + 1;
+      continue;
+    }
+    end = cr;
+    break;
+  }
+  std::string value = Kept(reader, start, end);
+  reader.position = end < b.size() ? AfterLineEnd(reader, end + 1) : end;
+  return value;
 }
 
 int16_t ReadNumberItem(StoryFileReader& reader) {

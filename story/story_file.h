@@ -44,10 +44,6 @@ std::string ReadWholeLine(StoryFileReader& reader);
 // before the field, "Overflow" when the value lies outside -32768..32767.
 int16_t ReadNumberItem(StoryFileReader& reader);
 
-// The number value of the bytes of one count field, as ReadNumberItem reads
-// them; false when it does not fit in 16 bits.
-bool NumberValue(std::string_view field, int16_t& value);
-
 struct StoryFileWriter {
   std::string bytes;
 };
