@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "console/fatal_error.h"
@@ -102,7 +103,7 @@ std::string FileFailureMessage(int error) {
   }
 }
 
-std::string ReadStoryFile(const std::string& directory) {
+FileBytes ReadStoryFile(const std::string& directory) {
   // O_NONBLOCK: opening a FIFO without a writer must not wait; fstat then
   // refuses it like any other file that is not a regular one.
   OpenFile file{open(StoryFilePath(directory).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
@@ -111,19 +112,24 @@ std::string ReadStoryFile(const std::string& directory) {
   if (fstat(file.fd, &st) != 0) Fail(errno);
   if (!S_ISREG(st.st_mode)) Fail(S_ISDIR(st.st_mode) ? EISDIR : EACCES);
 
-  std::string bytes(static_cast<size_t>(st.st_size), '\0');
-  size_t got = 0;
+  // new char[] leaves the bytes uncleared; the read fills them.
+  size_t capacity = static_cast<size_t>(st.st_size);
+  FileBytes bytes{std::unique_ptr<char[]>(new char[capacity]), 0};
   for (;;) {
-    if (got == bytes.size()) bytes.resize(bytes.size() + 65536);  // the file grew
-    ssize_t n = read(file.fd, bytes.data() + got, bytes.size() - got);
+    if (bytes.size == capacity) {  // the file grew since fstat
+      capacity += 65536;
+      std::unique_ptr<char[]> larger(new char[capacity]);
+      std::copy(bytes.data.get(), bytes.data.get() + bytes.size, larger.get());
+      bytes.data = std::move(larger);
+    }
+    ssize_t n = read(file.fd, bytes.data.get() + bytes.size, capacity - bytes.size);
     if (n < 0) {
       if (errno == EINTR) continue;
       Fail(errno);
     }
     if (n == 0) break;
-    got += static_cast<size_t>(n);
+    bytes.size += static_cast<size_t>(n);
   }
-  bytes.resize(got);
   return bytes;
 }
 

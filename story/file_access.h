@@ -4,8 +4,18 @@
 #ifndef SEIKKAILU_STORY_FILE_ACCESS_H_
 #define SEIKKAILU_STORY_FILE_ACCESS_H_
 
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
+
+// A whole file in memory. The bytes are not cleared first: a story of many
+// megabytes is read at the speed of a plain read.
+struct FileBytes {
+  std::unique_ptr<char[]> data;
+  size_t size = 0;
+  std::string_view View() const { return {data.get(), size}; }
+};
 
 // directory/story.ini
 std::string StoryFilePath(const std::string& directory);
@@ -15,7 +25,7 @@ std::string StoryFilePath(const std::string& directory);
 // Throws FatalError: "File not found" (missing), "Path not found" (a path
 // part is no directory), "Too many files", "Device I/O error",
 // "Path/File access error" (not readable, not a regular file, other failures).
-std::string ReadStoryFile(const std::string& directory);
+FileBytes ReadStoryFile(const std::string& directory);
 
 // Makes directory/story.ini hold exactly bytes. Where story.ini is a symbolic
 // link, the file it leads to is the one replaced. The bytes go to a temporary

@@ -37,8 +37,8 @@ void ReportTooManyChoices(Screen& screen, const Place& place) {
 
 bool LoadStory(Story& story, Screen& screen, KeySource& keys, const std::string& directory) {
   WriteText(screen, WaitingLine, true);
-  const std::string bytes = ReadStoryFile(directory);
-  StoryFileReader reader(bytes);
+  const FileBytes bytes = ReadStoryFile(directory);
+  StoryFileReader reader(bytes.View());
   int p = 0;
   while (!AtEndOfFile(reader)) {
     ++p;
