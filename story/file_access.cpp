@@ -155,7 +155,10 @@ void ReplaceStoryFile(const std::string& directory, std::string_view bytes) {
   TemporaryFile temporary;
   std::string pattern = target + ".tmp-XXXXXX";
   temporary.file.fd = mkostemp(pattern.data(), O_CLOEXEC);
-  if (temporary.file.fd < 0) Fail(errno);
+  if (temporary.file.fd < 0) {
+    if (errno == ENOENT) throw FatalError{"Path not found"};  // the folder has gone
+    Fail(errno);
+  }
   temporary.path = pattern;
   WriteAll(temporary.file.fd, bytes);
   if (exists && (old.st_uid != geteuid() || old.st_gid != getegid())) {

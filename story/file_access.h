@@ -35,7 +35,8 @@ FileBytes ReadStoryFile(const std::string& directory);
 // written. On any failure the temporary file is removed and the old file is
 // left byte for byte as it was.
 // Throws FatalError: "Disk full" (no space, quota, file size limit),
-// "Device I/O error", "Too many files", "Path/File access error" (no
+// "Device I/O error", "Too many files", "Path not found" (the directory has
+// gone), "Path/File access error" (no
 // permission, read-only file system, a directory or other non-regular file in
 // the way, other failures).
 void ReplaceStoryFile(const std::string& directory, std::string_view bytes);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "console/fatal_error.h"
+#include "story/file_access.h"
 #include "story/load_story.h"
 #include "story_dir.h"
 
@@ -149,6 +150,32 @@ TEST(SaveStoryTest, KeepsTheModeAndReplacesTheFileALinkLeadsTo) {
   ASSERT_EQ(stat(dir.File("real/target.ini").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
   EXPECT_EQ(dir.Listing(), "real\nstory.ini\n");
+}
+
+TEST(SaveStoryTest, RefusesWhatItCannotReplace) {
+  StoryDir aDirectory;
+  std::filesystem::create_directory(aDirectory.File());
+  StoryDir aLoop;
+  std::filesystem::create_symlink("story.ini", aLoop.File());
+  StoryDir gone;
+  struct Case {
+    std::string directory, message;
+  } cases[] = {
+      {aDirectory.path, "Path/File access error"},
+      {aLoop.path, "Path/File access error"},
+      {gone.File("missing"), "Path not found"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.directory);
+    try {
+      ReplaceStoryFile(c.directory, "x\r\n");
+      ADD_FAILURE() << "replaced";
+    } catch (const FatalError& failure) {
+      EXPECT_EQ(failure.message, c.message);
+    }
+  }
+  EXPECT_EQ(aDirectory.Listing(), "story.ini\n");
+  EXPECT_TRUE(std::filesystem::is_directory(aDirectory.File()));
 }
 
 // A save that breaks off ends in the fatal stop and leaves the old file and
