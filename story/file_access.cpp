@@ -1,0 +1,180 @@
+#include "story/file_access.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "console/fatal_error.h"
+
+namespace {
+
+const std::string StoryFileName = "story.ini";
+constexpr int MaxLinkHops = 40;
+
+[[noreturn]] void Fail(int error) { throw FatalError{FileFailureMessage(error)}; }
+
+// Closes the descriptor when the scope is left, however it is left.
+struct OpenFile {
+  int fd = -1;
+  ~OpenFile() {
+    if (fd >= 0) close(fd);
+  }
+  int Release() {
+    int released = fd;
+    fd = -1;
+    return released;
+  }
+};
+
+// The temporary file of a save: removed unless the rename took it over, and
+// SIGXFSZ ignored while it exists so that a file size limit comes back as
+// EFBIG instead of ending the program.
+struct TemporaryFile {
+  std::string path;
+  OpenFile file;
+  bool renamed = false;
+  void (*oldHandler)(int) = signal(SIGXFSZ, SIG_IGN);
+  ~TemporaryFile() {
+    if (file.fd >= 0) close(file.Release());
+    if (!renamed && !path.empty()) unlink(path.c_str());
+    signal(SIGXFSZ, oldHandler);
+  }
+};
+
+std::string DirectoryOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+// The path of the file a save must replace: story.ini itself, or the end of
+// its chain of symbolic links (which need not exist yet).
+std::string SaveTarget(const std::string& directory) {
+  std::string path = StoryFilePath(directory);
+  for (int hops = 0;; ++hops) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0) {
+      if (errno == ENOENT) return path;
+      Fail(errno);
+    }
+    if (!S_ISLNK(st.st_mode)) return path;
+    if (hops == MaxLinkHops) Fail(ELOOP);
+    std::string link(st.st_size > 0 ? static_cast<size_t>(st.st_size) + 1 : 4096, '\0');
+    ssize_t length = readlink(path.c_str(), link.data(), link.size());
+    if (length < 0) Fail(errno);
+    if (static_cast<size_t>(length) >= link.size() || length == 0) Fail(EINVAL);
+    link.resize(static_cast<size_t>(length));
+    path = link[0] == '/' ? link : DirectoryOf(path) + "/" + link;
+  }
+}
+
+void WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t written = write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      Fail(errno);
+    }
+    bytes.remove_prefix(static_cast<size_t>(written));
+  }
+}
+
+}  // namespace
+
+std::string StoryFilePath(const std::string& directory) { return directory + "/" + StoryFileName; }
+
+std::string FileFailureMessage(int error) {
+  switch (error) {
+    case ENOENT: return "File not found";
+    case ENOTDIR: return "Path not found";
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return "Disk full";
+    case EIO: return "Device I/O error";
+    case EMFILE:
+    case ENFILE: return "Too many files";
+    case ENOMEM: return "Out of memory";
+    default: return "Path/File access error";  // EACCES, EPERM, EROFS, EISDIR, ...
+  }
+}
+
+FileBytes ReadStoryFile(const std::string& directory) {
+  // O_NONBLOCK: opening a FIFO without a writer must not wait; fstat then
+  // refuses it like any other file that is not a regular one.
+  OpenFile file{open(StoryFilePath(directory).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
+  if (file.fd < 0) Fail(errno);
+  struct stat st;
+  if (fstat(file.fd, &st) != 0) Fail(errno);
+  if (!S_ISREG(st.st_mode)) Fail(S_ISDIR(st.st_mode) ? EISDIR : EACCES);
+
+  // new char[] leaves the bytes uncleared; the read fills them.
+  size_t capacity = static_cast<size_t>(st.st_size);
+  FileBytes bytes{std::unique_ptr<char[]>(new char[capacity]), 0};
+  for (;;) {
+    if (bytes.size == capacity) {  // the file grew since fstat
+      capacity += 65536;
+      std::unique_ptr<char[]> larger(new char[capacity]);
+      std::copy(bytes.data.get(), bytes.data.get() + bytes.size, larger.get());
+      bytes.data = std::move(larger);
+    }
+    ssize_t n = read(file.fd, bytes.data.get() + bytes.size, capacity - bytes.size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      Fail(errno);
+    }
+    if (n == 0) break;
+    bytes.size += static_cast<size_t>(n);
+  }
+  return bytes;
+}
+
+void ReplaceStoryFile(const std::string& directory, std::string_view bytes) {
+  const std::string target = SaveTarget(directory);
+  struct stat old;
+  const bool exists = stat(target.c_str(), &old) == 0;
+  if (!exists && errno != ENOENT) Fail(errno);
+  mode_t mode;
+  if (exists) {
+    if (S_ISDIR(old.st_mode)) Fail(EISDIR);
+    if (!S_ISREG(old.st_mode)) Fail(EACCES);
+    // Refuse a file the user may not write before anything is written.
+    OpenFile probe{open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
+    if (probe.fd < 0) Fail(errno);
+    mode = old.st_mode & 07777;
+  } else {
+    const mode_t mask = umask(0);
+    umask(mask);
+    mode = 0666 & ~mask;
+  }
+
+  TemporaryFile temporary;
+  std::string pattern = target + ".tmp-XXXXXX";
+  temporary.file.fd = mkostemp(pattern.data(), O_CLOEXEC);
+  if (temporary.file.fd < 0) {
+    if (errno == ENOENT) throw FatalError{"Path not found"};  // the folder has gone
+    Fail(errno);
+  }
+  temporary.path = pattern;
+  WriteAll(temporary.file.fd, bytes);
+  if (exists && (old.st_uid != geteuid() || old.st_gid != getegid())) {
+    // Keep the old owner where we may (a save by root, a shared group); a
+    // refusal only leaves the new file ours. Before fchmod, which it may undo.
+    if (fchown(temporary.file.fd, old.st_uid, old.st_gid) != 0) {
+    }
+  }
+  if (fchmod(temporary.file.fd, mode) != 0) Fail(errno);
+  if (fsync(temporary.file.fd) != 0) Fail(errno);
+  if (close(temporary.file.Release()) != 0) Fail(errno);
+  if (rename(temporary.path.c_str(), target.c_str()) != 0) Fail(errno);
+  temporary.renamed = true;
+
+  // The rename is durable only once the directory is synced. Some file
+  // systems cannot sync a directory; only an I/O error is worth reporting.
+  OpenFile folder{open(DirectoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+  if (folder.fd >= 0 && fsync(folder.fd) != 0 && errno == EIO) Fail(EIO);
+}

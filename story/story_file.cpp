@@ -1,0 +1,270 @@
+#include "story/story_file.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "console/fatal_error.h"
+#include "text/text_routines.h"
+
+namespace {
+
+constexpr char Nul = 0, Tab = 9, LineFeed = 10, CarriageReturn = 13, CtrlZ = 26;
+constexpr char Blank = ' ', Comma = ',', Quote = '"';
+
+[[noreturn]] void InputPastEnd() { throw FatalError{"Input past end of file"}; }
+
+// Index of the first byte at or after i that is not a NUL (bytes.size() if none).
+size_t NextByteAt(const StoryFileReader& reader, size_t i) {
+  if (reader.hasNul) {
+    while (i < reader.bytes.size() && reader.bytes[i] == Nul) ++i;
+  }
+  return i;
+}
+
+// Index after the blanks (and dropped NULs) from i.
+size_t SkipBlanks(const StoryFileReader& reader, size_t i) {
+  const std::string_view b = reader.bytes;
+  while (i < b.size() && (b[i] == Blank || b[i] == Nul)) ++i;
+  return i;
+}
+
+// i stands just after a carriage return: takes a line feed directly after it.
+size_t AfterLineEnd(const StoryFileReader& reader, size_t i) {
+  size_t next = NextByteAt(reader, i);
+  if (next < reader.bytes.size() && reader.bytes[next] == LineFeed) return next + 1;
+  return i;
+}
+
+// After a quoted name or a number followed by a blank: blanks, then one comma
+// or one line end; any other byte stays.
+size_t AfterItemEnd(const StoryFileReader& reader, size_t i) {
+  i = SkipBlanks(reader, i);
+  if (i < reader.bytes.size()) {
+    if (reader.bytes[i] == Comma) return i + 1;
+    if (reader.bytes[i] == CarriageReturn) return AfterLineEnd(reader, i + 1);
+  }
+  return i;
+}
+
+// The bytes of [from, to) without their NULs.
+std::string Kept(const StoryFileReader& reader, size_t from, size_t to) {
+  std::string value(reader.bytes.substr(from, to - from));
+  if (reader.hasNul) std::erase(value, Nul);
+  return value;
+}
+
+std::string ReadQuotedValue(StoryFileReader& reader, size_t i) {
+  const std::string_view b = reader.bytes;
+  size_t close = b.find(Quote, i);
+  if (close == std::string_view::npos) {
+    reader.position = b.size();  // the end of the file ends the value
+    return Kept(reader, i, b.size());
+  }
+  reader.position = AfterItemEnd(reader, close + 1);
+  return Kept(reader, i, close);
+}
+
+std::string ReadUnquotedValue(StoryFileReader& reader, size_t i) {
+  const std::string_view b = reader.bytes;
+  std::string value;
+  bool afterLineFeed = false;
+  for (; i < b.size(); ++i) {
+    const char ch = b[i];
+    if (ch == Nul) continue;
+    if (ch == Comma) {
+      ++i;
+      break;
+    }
+    if (ch == CarriageReturn) {
+      // A carriage return right after a dropped line feed is dropped as well.
+      if (afterLineFeed) {
+        afterLineFeed = false;
+        continue;
+      }
+      i = AfterLineEnd(reader, i + 1);
+      break;
+    }
+    if (ch == LineFeed) {
+      afterLineFeed = true;
+      continue;
+    }
+    afterLineFeed = false;
+    value.push_back(ch);
+  }
+  reader.position = i;
+  const size_t start = value.find_first_not_of(" \t");
+  if (start == std::string::npos) return "";
+  const size_t end = value.find_last_not_of(Blank);
+  return value.substr(start, end - start + 1);
+}
+
+// The value of the bytes of one count field; false when it does not fit in
+// 16 bits.
+bool NumberValue(std::string_view field, int16_t& value) {
+  // The number is held as its significant digits and a power of ten:
+  // digits * 10^exponent. Only the first MaxDigits count; whether any later
+  // digit is not zero is all rounding needs of the rest.
+  constexpr size_t MaxDigits = 40;
+  constexpr long long MaxExponent = 1'000'000'000'000LL;
+  size_t k = 0;
+  auto more = [&] { return k < field.size(); };
+  auto isDigit = [&] { return more() && field[k] >= '0' && field[k] <= '9'; };
+  while (more() && (field[k] == Blank || field[k] == Tab || field[k] == LineFeed)) ++k;
+  bool negative = false;
+  if (more() && (field[k] == '+' || field[k] == '-')) negative = field[k++] == '-';
+  std::string digits;
+  long long exponent = 0;
+  bool stickyNonZero = false;
+  for (; isDigit(); ++k) {
+    if (digits.empty() && field[k] == '0') continue;
+    if (digits.size() < MaxDigits) {
+      digits.push_back(field[k]);
+    } else {
+      ++exponent;
+      stickyNonZero |= field[k] != '0';
+    }
+  }
+  if (more() && field[k] == '.') {
+    for (++k; isDigit(); ++k) {
+      if (digits.empty() && field[k] == '0') {
+        --exponent;
+      } else if (digits.size() < MaxDigits) {
+        digits.push_back(field[k]);
+        --exponent;
+      } else {
+        stickyNonZero |= field[k] != '0';
+      }
+    }
+  }
+  if (more() && (field[k] == 'E' || field[k] == 'e' || field[k] == 'D' || field[k] == 'd')) {
+    ++k;
+    bool negativeExponent = false;
+    if (more() && (field[k] == '+' || field[k] == '-')) negativeExponent = field[k++] == '-';
+    long long e = 0;
+    for (; isDigit(); ++k) e = std::min(e * 10 + (field[k] - '0'), MaxExponent);
+    exponent += negativeExponent ? -e : e;
+  }
+  value = 0;
+  if (digits.empty()) return true;
+
+  // Digits before the decimal point; more than five means 100000 or more.
+  const long long integerDigits = static_cast<long long>(digits.size()) + exponent;
+  if (integerDigits > 5) return false;
+  long whole = 0;
+  for (long long d = 0; d < integerDigits; ++d) {
+    whole = whole * 10 + (d < static_cast<long long>(digits.size()) ? digits[d] - '0' : 0);
+  }
+  // The fraction: its first digit decides, a 5 alone is the half.
+  if (integerDigits >= 0 && integerDigits < static_cast<long long>(digits.size())) {
+    const size_t first = static_cast<size_t>(integerDigits);
+    const char lead = digits[first];
+    bool restNonZero = stickyNonZero ||
+                       digits.find_first_not_of('0', first + 1) != std::string::npos;
+    if (lead > '5' || (lead == '5' && (restNonZero || whole % 2 == 1))) ++whole;
+  }
+  if (negative) whole = -whole;
+  if (whole < -32768 || whole > 32767) return false;
+  value = static_cast<int16_t>(whole);
+  return true;
+}
+
+}  // namespace
+
+StoryFileReader::StoryFileReader(std::string_view fileBytes) : bytes(fileBytes) {
+  if (const void* z = std::memchr(bytes.data(), CtrlZ, bytes.size())) {
+    bytes = bytes.substr(0, static_cast<const char*>(z) - bytes.data());
+  }
+  hasNul = std::memchr(bytes.data(), Nul, bytes.size()) != nullptr;
+}
+
+bool AtEndOfFile(const StoryFileReader& reader) { return reader.position >= reader.bytes.size(); }
+
+std::string ReadTextItem(StoryFileReader& reader) {
+  const size_t i = SkipBlanks(reader, reader.position);
+  if (i >= reader.bytes.size()) {
+    reader.position = i;
+    InputPastEnd();
+  }
+  if (reader.bytes[i] == Quote) return ReadQuotedValue(reader, i + 1);
+  return ReadUnquotedValue(reader, i);
+}
+
+std::string ReadWholeLine(StoryFileReader& reader) {
+  const std::string_view b = reader.bytes;
+  const size_t start = reader.position;
+  if (start >= b.size()) InputPastEnd();
+  size_t scan = start;
+  size_t end = b.size();
+  while (scan < b.size()) {
+    const void* hit = std::memchr(b.data() + scan, CarriageReturn, b.size() - scan);
+    if (!hit) break;
+    const size_t cr = static_cast<const char*>(hit) - b.data();
+    // A carriage return right after a line feed of the value is kept.
+    size_t before = cr;
+    if (reader.hasNul) {
+      while (before > start && b[before - 1] == Nul) --before;
+    }
+    if (before > start && b[before - 1] == LineFeed) {
+      scan = cr + 1;
+      continue;
+    }
+    end = cr;
+    break;
+  }
+  std::string value = Kept(reader, start, end);
+  reader.position = end < b.size() ? AfterLineEnd(reader, end + 1) : end;
+  return value;
+}
+
+int16_t ReadNumberItem(StoryFileReader& reader) {
+  const std::string_view b = reader.bytes;
+  size_t i = SkipBlanks(reader, reader.position);
+  if (i >= b.size()) {
+    reader.position = i;
+    InputPastEnd();
+  }
+  std::string field;
+  for (; i < b.size(); ++i) {
+    const char ch = b[i];
+    if (ch == Blank || ch == Comma || ch == CarriageReturn) break;
+    if (ch != Nul) field.push_back(ch);
+  }
+  if (i < b.size()) {
+    if (b[i] == Comma) {
+      ++i;
+    } else if (b[i] == CarriageReturn) {
+      i = AfterLineEnd(reader, i + 1);
+    } else {
+      i = AfterItemEnd(reader, i);
+    }
+  }
+  reader.position = i;
+  int16_t value;
+  if (!NumberValue(field, value)) throw FatalError{"Overflow"};
+  return value;
+}
+
+void WriteTextLine(StoryFileWriter& writer, std::string_view text) {
+  writer.bytes.append(text);
+  writer.bytes.append("\r\n");
+}
+
+void WriteNameLine(StoryFileWriter& writer, std::string_view name) {
+  const bool readsBackChanged =
+      name.find(Comma) != std::string_view::npos ||
+      (!name.empty() && (name.front() == Blank || name.front() == Tab ||
+                         name.front() == Quote || name.back() == Blank));
+  if (readsBackChanged && name.find(Quote) == std::string_view::npos) {
+    writer.bytes.push_back(Quote);
+    writer.bytes.append(name);
+    writer.bytes.push_back(Quote);
+    writer.bytes.append("\r\n");
+    return;
+  }
+  WriteTextLine(writer, name);
+}
+
+void WriteNumberLine(StoryFileWriter& writer, int n) {
+  writer.bytes.append(NumberText(n));
+  writer.bytes.append(" \r\n");
+}

@@ -1,0 +1,63 @@
+// Reading and writing the lines of "story.ini".
+//
+// The reader works on the whole file held in memory. It keeps one position;
+// every read starts there and consumes what it reads. In every read a NUL
+// byte is dropped, and a Ctrl-Z (26) is the end of the file: it and all after
+// it are never read. A line ends at a carriage return (13), which takes a line
+// feed (10) directly after it along.
+//
+// The writer appends finished lines to a byte string, each ended by 13 10.
+#ifndef SEIKKAILU_STORY_STORY_FILE_H_
+#define SEIKKAILU_STORY_STORY_FILE_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+struct StoryFileReader {
+  // REQUIRES: the bytes outlive the reader.
+  explicit StoryFileReader(std::string_view fileBytes);
+
+  std::string_view bytes;  // the file up to its first Ctrl-Z
+  size_t position = 0;
+  bool hasNul = false;     // any NUL in bytes (else the fast paths run)
+};
+
+// True when no further byte can be read. Consumes nothing.
+bool AtEndOfFile(const StoryFileReader& reader);
+
+// The name line: blanks skipped, then a quoted value ("...", commas and line
+// ends kept, blanks after the closing quote and one comma or line end
+// consumed) or an unquoted one up to a comma or carriage return, with line
+// feeds dropped and blanks and tabs at its start and blanks at its end removed.
+// Throws FatalError "Input past end of file" when the file ends before the item.
+std::string ReadTextItem(StoryFileReader& reader);
+
+// Every byte up to the next carriage return that does not follow a line feed,
+// kept as it is; the line end is consumed.
+// Throws FatalError "Input past end of file" when the read starts at the end.
+std::string ReadWholeLine(StoryFileReader& reader);
+
+// The count line: a decimal number (sign, decimals, E or D exponent) rounded
+// half to even. Throws FatalError "Input past end of file" when the file ends
+// before the field, "Overflow" when the value lies outside -32768..32767.
+int16_t ReadNumberItem(StoryFileReader& reader);
+
+struct StoryFileWriter {
+  std::string bytes;
+};
+
+// The text exactly as it is, then 13 10.
+void WriteTextLine(StoryFileWriter& writer, std::string_view text);
+
+// A name line: like WriteTextLine, except that a name ReadTextItem would not
+// give back unchanged (a comma in it, a blank or tab at its start, a blank at
+// its end) is written inside double quotes, as long as it holds no double
+// quote of its own.
+void WriteNameLine(StoryFileWriter& writer, std::string_view name);
+
+// NumberText of n, one blank, then 13 10 (0 is " 0 " 13 10).
+void WriteNumberLine(StoryFileWriter& writer, int n);
+
+#endif  // SEIKKAILU_STORY_STORY_FILE_H_

@@ -1,0 +1,175 @@
+#include "story/load_story.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <memory>
+#include <string>
+
+#include "console/fatal_error.h"
+#include "story_dir.h"
+
+namespace {
+
+const std::string WaitingLine = "Odotas. M\x84 testailen ja latailen alku systeemei...";
+const std::string EmptyRecord = "\r\n\r\n 0 \r\n";
+
+std::string Repeat(const std::string& piece, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += piece;
+  return text;
+}
+
+struct Loaded {
+  explicit Loaded(const std::string& bytes) {
+    dir.Write(bytes);
+    ok = LoadStory(*story, screen, keys, dir.path);
+  }
+  StoryDir dir;
+  std::unique_ptr<Story> story = std::make_unique<Story>();
+  Screen screen;
+  ScriptedKeys keys{{}};
+  bool ok;
+};
+
+TEST(LoadStoryTest, FillsSlotsInFileOrderAndMapsEveryText) {
+  Loaded plain(
+      "P\xe4\xe4\r\n\xc4\xd6\xf6\r\n 2 \r\ngo \xe4\r\nP\xe4\xe4\r\nnote\r\nback\r\nEnd\r\n\r\n"
+      "End\r\nno line end\r\n-1 ");
+  ASSERT_TRUE(plain.ok);
+  const Story& s = *plain.story;
+  EXPECT_EQ(s.PlaceCount, 2);
+  EXPECT_EQ(PlaceAt(s, 1).name, "P\x84\x84");
+  EXPECT_EQ(PlaceAt(s, 1).description, "\x8e\x99\x94");
+  EXPECT_EQ(PlaceAt(s, 1).choiceCount, 2);
+  EXPECT_EQ(ChoiceAt(PlaceAt(s, 1), 1).text, "go \x84");
+  EXPECT_EQ(ChoiceAt(PlaceAt(s, 1), 1).target, "P\x84\x84");
+  EXPECT_EQ(ChoiceAt(PlaceAt(s, 1), 1).notice, "note");
+  EXPECT_EQ(ChoiceAt(PlaceAt(s, 1), 2).notice, "");
+  EXPECT_EQ(PlaceAt(s, 2).name, "End");
+  EXPECT_EQ(PlaceAt(s, 2).choiceCount, -1);
+  EXPECT_EQ(PlaceAt(s, 3).name, "");
+  EXPECT_EQ(RowText(plain.screen, 1).substr(0, WaitingLine.size()), WaitingLine);
+  EXPECT_EQ(plain.screen.row, 2);
+  EXPECT_EQ(plain.keys.bells, 0);
+}
+
+TEST(LoadStoryTest, AcceptsUpTo500RecordsAndFiveChoices) {
+  const std::string fiveChoices = "Cave\r\n\r\n 5 \r\n" + Repeat("t\r\nCave\r\nn\r\n", 5);
+  struct Case {
+    std::string bytes;
+    int placeCount;
+  } cases[] = {
+      {"", 0},
+      {Repeat(EmptyRecord, 500), 500},
+      {Repeat(EmptyRecord, 500) + "\x1a\r\n\r\n", 500},
+      {fiveChoices, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.placeCount);
+    Loaded loaded(c.bytes);
+    EXPECT_TRUE(loaded.ok);
+    EXPECT_EQ(loaded.story->PlaceCount, c.placeCount);
+  }
+}
+
+TEST(LoadStoryTest, TooManyPlacesEndsWithTheMessageAndOneBell) {
+  StoryDir dir;
+  dir.Write(Repeat(EmptyRecord, 500) + "\r\n");
+  HeadlessRun run(dir.path, {});
+  EXPECT_EQ(run.status, OrderlyEndStatus);
+  EXPECT_EQ(run.Row(1), WaitingLine);
+  EXPECT_EQ(run.Row(2), "No voi SAASTA! Sul on liikaa niit mestoi. T\x84s systeemoinniss maksimi on 500.");
+  EXPECT_EQ(run.Row(3), "Sull niit oli siis jopas 501.");
+  EXPECT_EQ(run.Row(4), "");
+  EXPECT_EQ(run.keys.bells, 1);
+  EXPECT_EQ(run.keys.waits, 0);
+  ASSERT_EQ(run.keys.screensAtBell.size(), 1u);
+  EXPECT_EQ(run.keys.screensAtBell[0], ScreenText(run.screen));  // nothing after the bell
+}
+
+TEST(LoadStoryTest, TooManyChoicesNamesThePlaceMapped) {
+  StoryDir dir;
+  dir.Write("Good\r\n\r\n 0 \r\nP\xe4\xe4\r\nd\r\n 6 \r\n");
+  HeadlessRun run(dir.path, {});
+  EXPECT_EQ(run.status, OrderlyEndStatus);
+  EXPECT_EQ(run.Row(1), WaitingLine);
+  EXPECT_EQ(run.Row(2), "Liikaa valintoja mestassa 'P\x84\x84'. Maksimi on 5. Sul on 6.");
+  EXPECT_EQ(run.Row(3), "");
+  EXPECT_EQ(run.keys.bells, 1);
+}
+
+TEST(LoadStoryTest, ALongNameWrapsThePiecesOfTheMessage) {
+  StoryDir dir;
+  dir.Write(std::string(60, 'x') + "\r\n\r\n 32767 \r\n");
+  HeadlessRun run(dir.path, {});
+  // A piece that does not fit in the rest of the row starts the next row.
+  EXPECT_EQ(run.Row(2), "Liikaa valintoja mestassa '");
+  EXPECT_EQ(run.Row(3), std::string(60, 'x') + "'. Maksimi on 5");
+  EXPECT_EQ(run.Row(4), ". Sul on 32767.");
+  EXPECT_EQ(run.keys.bells, 1);
+}
+
+TEST(LoadStoryTest, BrokenFilesEndInTheFatalStop) {
+  struct Case {
+    std::string bytes, message;
+  } cases[] = {
+      {"Cave\r\n", "Input past end of file"},
+      {"Cave\r\nd\r\n 1 \r\ntext\r\ntarget\r\n", "Input past end of file"},
+      {EmptyRecord + "\r\n", "Input past end of file"},  // an empty line after the last record
+      {EmptyRecord + "  ", "Input past end of file"},
+      {"Cave\r\nd\r\n 40000 \r\n", "Overflow"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.bytes));
+    StoryDir dir;
+    dir.Write(c.bytes);
+    HeadlessRun run(dir.path, {"x"});
+    EXPECT_EQ(run.status, FatalStopStatus);
+    EXPECT_EQ(run.Row(1), WaitingLine);
+    EXPECT_EQ(run.Row(2), c.message);
+    EXPECT_EQ(run.Row(4), "Hit any key to return to system");
+    EXPECT_EQ(run.keys.bells, 0);
+  }
+}
+
+TEST(LoadStoryTest, AStoryFileThatCannotBeReadEndsInTheFatalStop) {
+  StoryDir missing;
+  StoryDir directory;
+  std::filesystem::create_directory(directory.File());
+  StoryDir fifo;
+  ASSERT_EQ(mkfifo(fifo.File().c_str(), 0644), 0);  // no writer: a blocking open would hang
+  StoryDir device;
+  std::filesystem::create_symlink("/dev/zero", device.File());  // would never end
+  struct Case {
+    std::string directory, message;
+  } cases[] = {
+      {missing.path, "File not found"},
+      {directory.path, "Path/File access error"},
+      {fifo.path, "Path/File access error"},
+      {device.path, "Path/File access error"},
+      {"/dev/null/..", "Path not found"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.directory);
+    HeadlessRun run(c.directory, {"x"});
+    EXPECT_EQ(run.status, FatalStopStatus);
+    EXPECT_EQ(run.Row(2), c.message);
+  }
+}
+
+TEST(LoadStoryTest, AFileTheUserMayNotReadIsRefused) {
+  StoryDir dir;
+  dir.Write("Cave\r\n\r\n 0 \r\n");
+  chmod(dir.File().c_str(), 0);
+  chmod(dir.path.c_str(), 0755);
+  int code = InChild([&] {
+    if (geteuid() == 0 && !BecomeNobody()) return 77;
+    HeadlessRun run(dir.path, {"x"});
+    return run.status == FatalStopStatus && run.Row(2) == "Path/File access error" ? 0 : 1;
+  });
+  if (code == 77) GTEST_SKIP() << "cannot switch to an unprivileged user";
+  EXPECT_EQ(code, 0);
+}
+
+}  // namespace
