@@ -1,0 +1,117 @@
+// Whole runs of the program over the bundled example story, driven by
+// scripted keys: what the user sees, and the bytes that reach the disk.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "editor/title_screen.h"
+#include "tests/story_dir.h"
+
+namespace {
+
+std::string Example() {
+  std::ifstream in(SEIKKAILU_SOURCE_DIR "/examples/story.ini", std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The example's records followed by the empty records that fill 500 slots.
+std::string SavedForm(const std::string& records, int recordCount) {
+  std::string bytes = records;
+  for (int i = recordCount; i < 500; ++i) bytes += "\r\n\r\n 0 \r\n";
+  return bytes;
+}
+
+std::string Replace(std::string text, const std::string& from, const std::string& to) {
+  size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  return text.replace(at, from.size(), to);
+}
+
+std::string Trimmed(std::string row) {
+  row.erase(row.find_last_not_of(' ') + 1);
+  return row;
+}
+
+std::string RowOf(const std::string& screenText, int r) {
+  return Trimmed(screenText.substr((r - 1) * 81, 80));
+}
+
+TEST(SessionTest, EditTheDescriptionAndSave) {
+  StoryDir dir;
+  dir.Write(Example());
+  HeadlessRun run(dir.path, {KeyDown, KeyEnter, KeyBackspace, "!", KeyEnter, KeyEsc, "k"});
+
+  const std::string& first = run.keys.screensAtWait.at(0);
+  EXPECT_EQ(RowOf(first, 1), TitleLine);
+  EXPECT_EQ(RowOf(first, 7), " MestaNro: 1");
+  EXPECT_EQ(RowOf(first, 8), "*(Mestan Nimi): M\x94kin piha");
+  EXPECT_EQ(RowOf(first, 11), " valintoja yht: 3");
+  EXPECT_EQ(RowOf(first, 12), " Valinta 1: Mene saunaan");
+  EXPECT_EQ(RowOf(first, 13), " Mesta jonne menn\x84\x84n valinta 1:st\x84: Sauna");
+  EXPECT_EQ(RowOf(first, 14), " Ilmoitus: L\x94ylyt odottaa.");
+  EXPECT_EQ(RowOf(first, 16), " Tuhoa mesta");
+  EXPECT_EQ(RowOf(first, 25), TitleLine);
+
+  // The line editor shows the edited text before Enter.
+  const std::string& typing = run.keys.screensAtWait.at(4);
+  EXPECT_NE(RowOf(typing, 9).find("risahdus!"), std::string::npos);
+
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(dir.Read(), SavedForm(Replace(Example(), "risahdus.", "risahdus!"), 5));
+  EXPECT_EQ(run.Row(12), "     T\x84nks foor jiyysing da tes prougram! Pliis bii b\x84k suun, rait?");
+  EXPECT_EQ(run.screen.row, 12);
+  EXPECT_EQ(run.screen.column, 68);
+  EXPECT_TRUE(run.screen.cursorVisible);
+}
+
+TEST(SessionTest, FollowAChoiceDeleteItsPlaceAndTheNextStartRefusesTheStory) {
+  StoryDir dir;
+  dir.Write(Example());
+  // Down to the target line, Space follows to Sauna (slot 2), Up Up to the
+  // delete line, Enter deletes it; Esc and k save.
+  HeadlessRun run(dir.path, {KeyDown, KeyDown, KeyDown, KeyDown, KeySpace, KeyUp, KeyUp,
+                             KeyEnter, KeyEsc, "k"});
+  const std::string& followed = run.keys.screensAtWait.at(5);
+  EXPECT_EQ(RowOf(followed, 7), " MestaNro: 2");
+  EXPECT_EQ(RowOf(followed, 8), "*(Mestan Nimi): Sauna");
+  const std::string& deleted = run.keys.screensAtWait.at(8);
+  EXPECT_EQ(RowOf(deleted, 7), " MestaNro: 2");
+  EXPECT_EQ(RowOf(deleted, 8), " (Mestan Nimi): Ranta");
+  EXPECT_EQ(run.status, 0);
+
+  std::string example = Example();
+  size_t sauna = example.find("Sauna\r\nKiuas");
+  size_t ranta = example.find("Ranta\r\nVeneen");
+  std::string expected = example.substr(0, sauna) + example.substr(ranta);
+  EXPECT_EQ(dir.Read(), SavedForm(expected, 4));
+
+  // Place 1 still leads to Sauna, which is gone: the next start says so.
+  HeadlessRun next(dir.path, {});
+  EXPECT_EQ(next.status, 0);
+  EXPECT_EQ(next.Row(2), "Tsekkaas systeemis et mist\x84 minne menn\x84\x84n. Jotain mestaa ei ookkaan olemas.");
+  EXPECT_EQ(next.Row(3), "Se mesta taitaapi olla: 'Sauna'. Checkaas tiedosto.");
+  EXPECT_EQ(next.keys.bells, 1);
+}
+
+TEST(SessionTest, AnsweringNoLeavesTheFileAsItWas) {
+  StoryDir dir;
+  dir.Write(Example());
+  HeadlessRun run(dir.path, {KeyDown, KeyEnter, "x", KeyEnter, KeyEsc, KeyEnter, KeyUp, "e"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(dir.Read(), Example());
+  EXPECT_EQ(run.Row(12).substr(0, 10), "     T\x84nks");
+}
+
+TEST(SessionTest, AnEmptyStoryGoesStraightToTheFormOfSlotOne) {
+  StoryDir dir;
+  dir.Write("");
+  HeadlessRun run(dir.path, {KeyEsc, "k"});
+  const std::string& first = run.keys.screensAtWait.at(0);
+  EXPECT_EQ(RowOf(first, 8), "*(Mestan Nimi):");
+  EXPECT_EQ(RowOf(first, 11), " valintoja yht: 0");
+  EXPECT_EQ(RowOf(first, 12), " Ilmoitus:");
+  EXPECT_EQ(RowOf(first, 14), " Tuhoa mesta");
+  EXPECT_EQ(dir.Read().size(), 4500u);
+}
+
+}  // namespace
