@@ -129,6 +129,22 @@ void AppendSmallWindowNotice(std::string& out, ShownFrame& shown) {
   shown.cursorVisible = false;
 }
 
+void AppendCroppedFrame(std::string& out, const Screen& model, int rows, int columns) {
+  rows = std::min(rows, ScreenRows);
+  columns = std::min(columns, ScreenColumns);
+  out += HideCursor;
+  out += HomeAndClear;
+  for (int r = 1; r <= rows; ++r) {
+    int last = columns;
+    while (last > 0 && (model.At(r, last) == ' ' || model.At(r, last) == 0)) --last;
+    if (last == 0) continue;
+    AppendCursorMove(out, r, 1);
+    for (int c = 1; c <= last; ++c) out += Cp437Glyph(model.At(r, c));
+  }
+  AppendCursorMove(out, std::min(model.row, rows), std::min(model.column, columns));
+  out += ShowCursorBytes;
+}
+
 // ---------------------------------------------------------------------------
 // Signals and the emergency restore. Handlers only note the signal and wake
 // the key wait through a self-pipe; crash handlers restore the mode with
@@ -286,7 +302,8 @@ void Repaint(Terminal& t) {
 }
 
 void Resume(Terminal& t) {
-  if (!EnterRawMode(t.fd, t.saved)) rawActive = 1;  // restore on exit all the same
+  EnterRawMode(t.fd, t.saved);
+  rawActive = 1;  // even when refused, the saved mode is put back on the way out
   t.shown.cursorVisible = false;
   WriteAll(t, ResumeBytes);
   Repaint(t);
@@ -339,18 +356,20 @@ bool OpenTerminal(Terminal& t, std::string& failure) {
 
 void CloseTerminal(Terminal& t, const Screen& model) {
   if (hungUp) t.lost = true;
-  if (!t.lost && !WindowTooSmall(t)) {
+  if (!t.lost) {
+    // The last screen stays: in a small window as much of it as fits.
     std::string out;
-    AppendFrame(out, t.shown, model);
+    if (WindowTooSmall(t)) {
+      AppendCroppedFrame(out, model, t.rows, t.columns);
+    } else {
+      AppendFrame(out, t.shown, model);
+      if (!t.shown.cursorVisible) out += ShowCursorBytes;
+    }
     out += AutowrapOn;
-    if (!t.shown.cursorVisible) out += ShowCursorBytes;
     WriteAll(t, out);
-    rawActive = 0;
-    tcsetattr(t.fd, TCSAFLUSH, &t.saved);
-  } else {
-    LeaveRawMode(t);
   }
   rawActive = 0;
+  tcsetattr(t.fd, TCSAFLUSH, &t.saved);
   RemoveHandlers();
   close(wakeRead);
   close(wakeWrite);

@@ -45,6 +45,11 @@ void AppendFrame(std::string& out, ShownFrame& shown, const Screen& model);
 // the frame becomes unknown so that the grid is repainted afterwards.
 void AppendSmallWindowNotice(std::string& out, ShownFrame& shown);
 
+// Appends the whole model cut to a window of rows x columns (smaller than
+// 80 x 25), for the last screen of a run that ends in a small window; the
+// cursor is shown at the model's cursor, kept inside the window.
+void AppendCroppedFrame(std::string& out, const Screen& model, int rows, int columns);
+
 struct Terminal {
   int fd = -1;
   termios saved{};  // the mode found at the start, restored on every way out

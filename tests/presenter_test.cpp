@@ -218,3 +218,16 @@ TEST(Presenter, SmallWindowNoticeThenFullRepaint) {
   EXPECT_EQ(f.terminal.Apply(out), "");
   EXPECT_EQ(f.Present() > 0, true);
 }
+
+TEST(Presenter, LastScreenInASmallWindowIsCropped) {
+  Screen model;
+  Put(model, 12, 1, "     T\x84nks");
+  Put(model, 24, 1, "below the window");
+  Put(model, 3, 60, "0123456789abcdefghij");  // columns 60..79
+  model.row = 12;
+  model.column = 75;
+  std::string out;
+  AppendCroppedFrame(out, model, 20, 70);
+  EXPECT_EQ(out, "\x1b[?25l\x1b[H\x1b[2J\x1b[3H" + std::string(59, ' ') +
+                     "0123456789a\x1b[12H     T\u00e4nks\x1b[12;70H\x1b[?25h");
+}
