@@ -58,12 +58,13 @@ void ForgetFrame(ShownFrame& shown) {
   shown.row = shown.column = 0;
 }
 
-// Sends row r of the model from column c on: runs of changed cells, bridging
-// unchanged cells when writing them costs no more than a cursor move.
+// Sends the changed cells of row r in runs. A gap of unchanged cells inside
+// a run is written through when that costs no more than a cursor move.
 void AppendRowChanges(std::string& out, ShownFrame& shown, const Screen& model, int r) {
   auto& shownRow = shown.cells[r - 1];
   const auto& modelRow = model.cells[r - 1];
   auto changed = [&](int c) { return shownRow[c - 1] != modelRow[c - 1]; };
+  auto glyph = [&](int c) { return Cp437Glyph(modelRow[c - 1]); };
   int c = 1;
   while (c <= ScreenColumns) {
     if (!changed(c)) {
@@ -72,18 +73,15 @@ void AppendRowChanges(std::string& out, ShownFrame& shown, const Screen& model, 
     }
     if (shown.row != r || shown.column != c) AppendCursorMove(out, r, c);
     for (;;) {
-      out += Cp437Glyph(modelRow[c - 1]);
+      out += glyph(c);
       shownRow[c - 1] = modelRow[c - 1];
-      ++c;
-      if (c > ScreenColumns || changed(c)) {
-        if (c > ScreenColumns) break;
-        continue;
-      }
+      if (++c > ScreenColumns) break;
+      if (changed(c)) continue;
       int next = c;
       size_t gapCost = 0;
-      while (next <= ScreenColumns && !changed(next)) gapCost += Cp437Glyph(modelRow[next++ - 1]).size();
+      while (next <= ScreenColumns && !changed(next)) gapCost += glyph(next++).size();
       if (next > ScreenColumns || gapCost > CursorMoveLength(r, next)) break;
-      for (; c < next; ++c) out += Cp437Glyph(modelRow[c - 1]);
+      for (; c < next; ++c) out += glyph(c);
     }
     // With autowrap off the cursor sticks at column 80 after writing there.
     shown.row = r;
@@ -218,7 +216,12 @@ void InstallHandlers() {
   int i = 0;
   for (int signal : NotedSignals) sigaction(signal, nullptr, &formerActions[i++]);
   for (int signal : CrashSignals) sigaction(signal, nullptr, &formerActions[i++]);
-  for (int signal : NotedSignals) SetAction(signal, NoteSignal, SA_RESTART);
+  i = 0;
+  for (int signal : NotedSignals) {
+    // A stop or end signal the program was started to ignore (nohup) stays ignored.
+    bool ignored = formerActions[i++].sa_handler == SIG_IGN;
+    if (!ignored || signal == SIGWINCH || signal == SIGCONT) SetAction(signal, NoteSignal, SA_RESTART);
+  }
   for (int signal : CrashSignals) SetAction(signal, CrashSignal, SA_RESETHAND | SA_NODEFER);
   formerTerminate = std::set_terminate(RestoreOnTerminate);
 }
