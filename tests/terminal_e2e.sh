@@ -68,4 +68,20 @@ fi
 check "no alternate screen after SIGTERM" equals "$(th_alternate)" 0
 check "terminal mode kept after SIGTERM" th_stty_kept
 
+# SIGHUP while waiting: the terminal counts as gone, nothing more is sent.
+th_start sighup "$story" "$program"
+th_settle
+if th_running; then
+  sent=$(th_bytes_sent)
+  th_signal HUP
+  status=$(th_wait_exit)
+  sleep 0.1  # let the recorder catch up
+  check "SIGHUP ends the program with status 129" equals "$status" 129
+  check "nothing sent after SIGHUP" equals "$(th_bytes_sent)" "$sent"
+else
+  status=$(th_wait_exit)
+  echo "note: the program ended (status $status) before it waited for a key"
+fi
+check "terminal mode kept after SIGHUP" th_stty_kept
+
 exit $(( failures > 0 ))

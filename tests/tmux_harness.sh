@@ -19,7 +19,10 @@
 #   th_stty_kept                 true when stty -g is the same before and after
 #   th_bells                     BEL bytes sent outside escape sequences
 #   th_last_cursor_mode          h or l: the last show/hide of the cursor sent
-#   th_resize COLUMNS ROWS       resize the run's window
+#   th_resize COLUMNS ROWS       resize the run's window; tmux passes the
+#                                resize on a little later, so wait for a text
+#                                afterwards rather than for a settled screen
+#   th_bytes_sent                bytes the program has sent so far
 # Every wait polls every 50 ms up to its limit (default 10 s) and returns 1 on
 # time-out.
 
@@ -136,5 +139,6 @@ th_scan_bytes() {
       } }
     END { printf "%d %s\n", bells, mode }'
 }
+th_bytes_sent() { stat -c %s "$TH_RUN_DIR/bytes"; }
 th_bells() { th_scan_bytes | cut -d" " -f1; }
 th_last_cursor_mode() { th_scan_bytes | cut -d" " -f2; }
