@@ -1,0 +1,463 @@
+#include "console/terminal.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <string.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <exception>
+
+#include "console/cp437.h"
+#include "console/key_source.h"
+
+// ---------------------------------------------------------------------------
+// Frames: pure, from the last frame sent and the model to bytes.
+
+namespace {
+
+constexpr char HideCursor[] = "\x1b[?25l";
+constexpr char ShowCursorBytes[] = "\x1b[?25h";
+constexpr char HomeAndClear[] = "\x1b[H\x1b[2J";
+// Start of a run: the rest goes out at once.
+constexpr char OpeningBytes[] = "\x1b[?25l\x1b[?7l\x1b[H\x1b[2J";
+// After a stop or continue the terminal may have been used by others.
+constexpr char ResumeBytes[] = "\x1b[?25l\x1b[?7l";
+constexpr char RestoreBytes[] = "\x1b[?7h\x1b[?25h";
+constexpr char AutowrapOn[] = "\x1b[?7h";
+
+void AppendNumber(std::string& out, int n) {
+  char digits[12];
+  int length = 0;
+  do digits[length++] = static_cast<char>('0' + n % 10);
+  while ((n /= 10) > 0);
+  while (length > 0) out += digits[--length];
+}
+
+void AppendCursorMove(std::string& out, int row, int column) {
+  out += "\x1b[";
+  if (row != 1 || column != 1) AppendNumber(out, row);
+  if (column != 1) {
+    out += ';';
+    AppendNumber(out, column);
+  }
+  out += 'H';
+}
+
+size_t CursorMoveLength(int row, int column) {
+  std::string move;
+  AppendCursorMove(move, row, column);
+  return move.size();
+}
+
+void ForgetFrame(ShownFrame& shown) {
+  shown.known = false;
+  shown.row = shown.column = 0;
+}
+
+// Sends the changed cells of row r in runs. A gap of unchanged cells inside
+// a run is written through when that costs no more than a cursor move.
+void AppendRowChanges(std::string& out, ShownFrame& shown, const Screen& model, int r) {
+  auto& shownRow = shown.cells[r - 1];
+  const auto& modelRow = model.cells[r - 1];
+  auto changed = [&](int c) { return shownRow[c - 1] != modelRow[c - 1]; };
+  auto glyph = [&](int c) { return Cp437Glyph(modelRow[c - 1]); };
+  int c = 1;
+  while (c <= ScreenColumns) {
+    if (!changed(c)) {
+      ++c;
+      continue;
+    }
+    if (shown.row != r || shown.column != c) AppendCursorMove(out, r, c);
+    for (;;) {
+      out += glyph(c);
+      shownRow[c - 1] = modelRow[c - 1];
+      if (++c > ScreenColumns) break;
+      if (changed(c)) continue;
+      int next = c;
+      size_t gapCost = 0;
+      while (next <= ScreenColumns && !changed(next)) gapCost += glyph(next++).size();
+      if (next > ScreenColumns || gapCost > CursorMoveLength(r, next)) break;
+      for (; c < next; ++c) out += glyph(c);
+    }
+    // With autowrap off the cursor sticks at column 80 after writing there.
+    shown.row = r;
+    shown.column = c <= ScreenColumns ? c : 0;
+  }
+}
+
+}  // namespace
+
+void AppendFrame(std::string& out, ShownFrame& shown, const Screen& model) {
+  if (!model.cursorVisible && shown.cursorVisible) {
+    out += HideCursor;  // before drawing, so it does not wander visibly
+    shown.cursorVisible = false;
+  }
+  if (!shown.known) {
+    out += HomeAndClear;
+    for (auto& row : shown.cells) row.fill(' ');
+    shown.known = true;
+    shown.row = shown.column = 1;
+  }
+  for (int r = 1; r <= ScreenRows; ++r) AppendRowChanges(out, shown, model, r);
+  if (model.cursorVisible) {
+    int column = std::min(model.column, ScreenColumns);
+    if (shown.row != model.row || shown.column != column) AppendCursorMove(out, model.row, column);
+    shown.row = model.row;
+    shown.column = column;
+    if (!shown.cursorVisible) out += ShowCursorBytes;
+    shown.cursorVisible = true;
+  }
+}
+
+void AppendSmallWindowNotice(std::string& out, ShownFrame& shown) {
+  static const char* const Lines[] = {"Ikkuna on liian pieni:", "tarvitaan 80 x 25 merkki\xc3\xa4.",
+                                      "Suurenna ikkunaa."};
+  out += HideCursor;
+  out += HomeAndClear;
+  int row = 1;
+  for (const char* line : Lines) {
+    AppendCursorMove(out, row++, 1);
+    out += line;
+  }
+  ForgetFrame(shown);
+  shown.cursorVisible = false;
+}
+
+void AppendCroppedFrame(std::string& out, const Screen& model, int rows, int columns) {
+  rows = std::min(rows, ScreenRows);
+  columns = std::min(columns, ScreenColumns);
+  out += HideCursor;
+  out += HomeAndClear;
+  for (int r = 1; r <= rows; ++r) {
+    int last = columns;
+    while (last > 0 && (model.At(r, last) == ' ' || model.At(r, last) == 0)) --last;
+    if (last == 0) continue;
+    AppendCursorMove(out, r, 1);
+    for (int c = 1; c <= last; ++c) out += Cp437Glyph(model.At(r, c));
+  }
+  AppendCursorMove(out, std::min(model.row, rows), std::min(model.column, columns));
+  out += ShowCursorBytes;
+}
+
+// ---------------------------------------------------------------------------
+// Signals and the emergency restore. Handlers only note the signal and wake
+// the key wait through a self-pipe; crash handlers restore the mode with
+// async-signal-safe calls and raise the signal again.
+
+namespace {
+
+volatile sig_atomic_t ttyFd = -1;
+termios savedMode;
+volatile sig_atomic_t rawActive = 0;
+int wakeRead = -1, wakeWrite = -1;
+
+volatile sig_atomic_t resized = 0, continued = 0, stopRequested = 0, hungUp = 0;
+volatile sig_atomic_t terminatingSignal = 0;
+
+constexpr int NotedSignals[] = {SIGWINCH, SIGCONT, SIGTSTP, SIGHUP, SIGTERM, SIGINT, SIGQUIT};
+constexpr int CrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+struct sigaction formerActions[sizeof NotedSignals / sizeof NotedSignals[0] +
+                               sizeof CrashSignals / sizeof CrashSignals[0]];
+std::terminate_handler formerTerminate = nullptr;
+
+// Async-signal-safe: one write of prepared bytes (unless the terminal hung
+// up) and one tcsetattr. Runs at most once per raw-mode period.
+void EmergencyRestore(bool writeBytes) {
+  if (!rawActive) return;
+  rawActive = 0;
+  int saved = errno;
+  if (writeBytes) {
+    ssize_t ignored = write(ttyFd, RestoreBytes, sizeof RestoreBytes - 1);
+    (void)ignored;
+  }
+  tcsetattr(ttyFd, TCSAFLUSH, &savedMode);
+  errno = saved;
+}
+
+void NoteSignal(int signal) {
+  int saved = errno;
+  switch (signal) {
+    case SIGWINCH: resized = 1; break;
+    case SIGCONT: continued = 1; break;
+    case SIGTSTP: stopRequested = 1; break;
+    case SIGHUP: hungUp = 1; break;
+    default: terminatingSignal = signal; break;
+  }
+  char byte = 0;
+  ssize_t ignored = write(wakeWrite, &byte, 1);
+  (void)ignored;
+  errno = saved;
+}
+
+void CrashSignal(int signal) {
+  EmergencyRestore(true);
+  raise(signal);  // the handler was reset: the default action follows
+}
+
+void RestoreOnTerminate() {
+  EmergencyRestore(true);
+  if (formerTerminate) formerTerminate();
+  abort();
+}
+
+void SetAction(int signal, void (*handler)(int), int flags) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  action.sa_flags = flags;
+  sigemptyset(&action.sa_mask);
+  sigaction(signal, &action, nullptr);
+}
+
+void InstallHandlers() {
+  int i = 0;
+  for (int signal : NotedSignals) sigaction(signal, nullptr, &formerActions[i++]);
+  for (int signal : CrashSignals) sigaction(signal, nullptr, &formerActions[i++]);
+  i = 0;
+  for (int signal : NotedSignals) {
+    // A stop or end signal the program was started to ignore (nohup) stays ignored.
+    bool ignored = formerActions[i++].sa_handler == SIG_IGN;
+    if (!ignored || signal == SIGWINCH || signal == SIGCONT) SetAction(signal, NoteSignal, SA_RESTART);
+  }
+  for (int signal : CrashSignals) SetAction(signal, CrashSignal, SA_RESETHAND | SA_NODEFER);
+  formerTerminate = std::set_terminate(RestoreOnTerminate);
+}
+
+void RemoveHandlers() {
+  int i = 0;
+  for (int signal : NotedSignals) sigaction(signal, &formerActions[i++], nullptr);
+  for (int signal : CrashSignals) sigaction(signal, &formerActions[i++], nullptr);
+  std::set_terminate(formerTerminate);
+}
+
+void DrainWakePipe() {
+  char buffer[64];
+  while (read(wakeRead, buffer, sizeof buffer) > 0) {
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The tty itself.
+
+termios RawMode(const termios& saved) {
+  termios raw = saved;
+  raw.c_iflag &= ~(IXON | ICRNL | INLCR | IGNCR | ISTRIP | BRKINT | PARMRK | INPCK);
+  raw.c_oflag &= ~OPOST;
+  raw.c_lflag &= ~(ICANON | ECHO | ECHONL | ISIG | IEXTEN);
+  raw.c_cflag &= ~(CSIZE | PARENB);
+  raw.c_cflag |= CS8;
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  return raw;
+}
+
+// tcsetattr succeeds when any change took, so the mode is read back.
+bool EnterRawMode(int fd, const termios& saved) {
+  termios raw = RawMode(saved);
+  if (tcsetattr(fd, TCSANOW, &raw) != 0) return false;
+  termios now;
+  if (tcgetattr(fd, &now) != 0) return false;
+  bool ok = (now.c_lflag & (ICANON | ECHO | ISIG)) == 0 && (now.c_iflag & (IXON | ICRNL)) == 0 &&
+            now.c_cc[VMIN] == 1 && now.c_cc[VTIME] == 0;
+  if (ok) rawActive = 1;
+  return ok;
+}
+
+void ReadSize(Terminal& t) {
+  winsize size{};
+  if (ioctl(t.fd, TIOCGWINSZ, &size) == 0) {
+    t.rows = size.ws_row;
+    t.columns = size.ws_col;
+  } else {
+    t.rows = t.columns = 0;
+  }
+}
+
+// Writes everything or marks the terminal lost.
+bool WriteAll(Terminal& t, const std::string& bytes) {
+  if (t.lost) return false;
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = write(t.fd, bytes.data() + done, bytes.size() - done);
+    if (n > 0) {
+      done += static_cast<size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      t.lost = true;
+      return false;
+    }
+  }
+  return true;
+}
+
+void Send(Terminal& t, const std::string& bytes) {
+  if (!WriteAll(t, bytes)) throw TerminalLost{};
+}
+
+void Repaint(Terminal& t) {
+  ReadSize(t);
+  ForgetFrame(t.shown);
+  t.showingNotice = false;
+}
+
+void Resume(Terminal& t) {
+  EnterRawMode(t.fd, t.saved);
+  rawActive = 1;  // even when refused, the saved mode is put back on the way out
+  t.shown.cursorVisible = false;
+  WriteAll(t, ResumeBytes);
+  Repaint(t);
+}
+
+// Restores the saved mode for a stop or a terminating signal.
+void LeaveRawMode(Terminal& t) {
+  EmergencyRestore(!t.lost);
+}
+
+}  // namespace
+
+bool OpenTerminal(Terminal& t, std::string& failure) {
+  t.fd = open("/dev/tty", O_RDWR | O_CLOEXEC);
+  if (t.fd < 0) {
+    failure = std::string("no terminal: cannot open /dev/tty: ") + strerror(errno);
+    return false;
+  }
+  int pipeFds[2];
+  if (tcgetattr(t.fd, &t.saved) != 0 || pipe2(pipeFds, O_CLOEXEC | O_NONBLOCK) != 0) {
+    failure = std::string("no terminal: /dev/tty: ") + strerror(errno);
+    close(t.fd);
+    t.fd = -1;
+    return false;
+  }
+  wakeRead = pipeFds[0];
+  wakeWrite = pipeFds[1];
+  ttyFd = t.fd;
+  savedMode = t.saved;
+  InstallHandlers();
+  if (!EnterRawMode(t.fd, t.saved)) {
+    failure = "no terminal: /dev/tty does not take raw mode";
+    tcsetattr(t.fd, TCSAFLUSH, &t.saved);
+    rawActive = 0;
+    RemoveHandlers();
+    close(wakeRead);
+    close(wakeWrite);
+    close(t.fd);
+    t.fd = -1;
+    return false;
+  }
+  ReadSize(t);
+  WriteAll(t, OpeningBytes);
+  for (auto& row : t.shown.cells) row.fill(' ');
+  t.shown.known = true;
+  t.shown.row = t.shown.column = 1;
+  t.shown.cursorVisible = false;
+  return true;
+}
+
+void CloseTerminal(Terminal& t, const Screen& model) {
+  if (hungUp) t.lost = true;
+  if (!t.lost) {
+    // The last screen stays: in a small window as much of it as fits.
+    std::string out;
+    if (WindowTooSmall(t)) {
+      AppendCroppedFrame(out, model, t.rows, t.columns);
+    } else {
+      AppendFrame(out, t.shown, model);
+      if (!t.shown.cursorVisible) out += ShowCursorBytes;
+    }
+    out += AutowrapOn;
+    WriteAll(t, out);
+  }
+  rawActive = 0;
+  tcsetattr(t.fd, TCSAFLUSH, &t.saved);
+  RemoveHandlers();
+  close(wakeRead);
+  close(wakeWrite);
+  close(t.fd);
+  ttyFd = -1;
+  t.fd = -1;
+  if (int signal = terminatingSignal) raise(signal);
+}
+
+bool WindowTooSmall(const Terminal& t) {
+  bool known = t.rows > 0 && t.columns > 0;
+  return known && (t.rows < ScreenRows || t.columns < ScreenColumns);
+}
+
+void PresentScreen(Terminal& t, const Screen& model) {
+  if (t.lost) throw TerminalLost{};
+  std::string out;
+  if (WindowTooSmall(t)) {
+    if (t.showingNotice) return;
+    AppendSmallWindowNotice(out, t.shown);
+    t.showingNotice = true;
+  } else {
+    t.showingNotice = false;
+    AppendFrame(out, t.shown, model);
+  }
+  if (!out.empty()) Send(t, out);
+}
+
+void RingBell(Terminal& t) { Send(t, "\a"); }
+
+void HandleSignals(Terminal& t) {
+  DrainWakePipe();
+  if (hungUp) {
+    t.lost = true;
+    LeaveRawMode(t);
+    throw TerminalLost{};
+  }
+  if (int signal = terminatingSignal) {
+    LeaveRawMode(t);
+    SetAction(signal, SIG_DFL, 0);
+    raise(signal);
+  }
+  if (stopRequested) {
+    stopRequested = 0;
+    LeaveRawMode(t);
+    SetAction(SIGTSTP, SIG_DFL, 0);
+    raise(SIGTSTP);  // stops here until continued
+    SetAction(SIGTSTP, NoteSignal, SA_RESTART);
+    continued = 1;
+  }
+  if (continued) {
+    continued = 0;
+    resized = 0;
+    Resume(t);
+  }
+  if (resized) {
+    resized = 0;
+    Repaint(t);
+  }
+}
+
+WaitResult WaitForTerminal(Terminal& t, int timeoutMs, bool wantInput) {
+  // A tty that is not read is still watched for a hang-up (reported always).
+  pollfd fds[2] = {{t.fd, static_cast<short>(wantInput ? POLLIN : 0), 0}, {wakeRead, POLLIN, 0}};
+  int n = poll(fds, 2, timeoutMs);
+  if (n < 0) {
+    if (errno == EINTR) return WaitResult::Signal;
+    t.lost = true;
+    throw TerminalLost{};
+  }
+  if (fds[1].revents) return WaitResult::Signal;
+  if (fds[0].revents & POLLIN) return WaitResult::Input;
+  if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
+    t.lost = true;
+    throw TerminalLost{};
+  }
+  return WaitResult::Timeout;
+}
+
+size_t ReadTerminal(Terminal& t, char* buffer, size_t size) {
+  ssize_t n = read(t.fd, buffer, size);
+  if (n > 0) return static_cast<size_t>(n);
+  if (n < 0 && (errno == EINTR || errno == EAGAIN)) return 0;
+  t.lost = true;
+  throw TerminalLost{};
+}
+
+void FlushInput(Terminal& t) { tcflush(t.fd, TCIFLUSH); }

@@ -1,0 +1,100 @@
+// The terminal edge: the only code that touches termios, signals, ioctl and
+// /dev/tty. It shows the screen model on the terminal and hands raw key bytes
+// to the key source (console/terminal_keys.h).
+//
+// Sequences sent, and why:
+//   ESC [ ? 25 l / ESC [ ? 25 h   hide / show the cursor (never its shape)
+//   ESC [ ? 7 l  / ESC [ ? 7 h    autowrap off while running, so writing the
+//                                 bottom-right cell cannot scroll; on at the end
+//   ESC [ H ESC [ 2 J             home and clear: once at the start, and before
+//                                 a repaint after a resize or a stop
+//   ESC [ row ; col H             cursor position (ESC [ row H for column 1)
+//   BEL                           the bell
+// Every cell goes out as its code page 437 glyph in UTF-8, so no byte of the
+// model can reach the terminal as a control. No alternate screen, no RIS and
+// no clear at the end: the last screen stays.
+#ifndef SEIKKAILU_CONSOLE_TERMINAL_H_
+#define SEIKKAILU_CONSOLE_TERMINAL_H_
+
+#include <termios.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "console/screen.h"
+
+// What the terminal is known to show.
+struct ShownFrame {
+  bool known = false;  // false: the content is unknown; the next frame clears first
+  std::array<std::array<uint8_t, ScreenColumns>, ScreenRows> cells{};
+  int row = 0;  // terminal cursor, 1-based; 0 when not known
+  int column = 0;
+  bool cursorVisible = false;
+};
+
+// Appends to out the bytes that turn the terminal from `shown` into `model`,
+// and records the result in shown. Only changed cells are sent, in runs, with
+// a cursor move only where the cursor is not already at the cell; nothing at
+// all when nothing changed. The visible cursor ends at the model's cursor
+// (past the end of a row shows as column 80) when the model shows it.
+void AppendFrame(std::string& out, ShownFrame& shown, const Screen& model);
+
+// Appends the Finnish notice shown while the window is smaller than 80 x 25;
+// the frame becomes unknown so that the grid is repainted afterwards.
+void AppendSmallWindowNotice(std::string& out, ShownFrame& shown);
+
+// Appends the whole model cut to a window of rows x columns (smaller than
+// 80 x 25), for the last screen of a run that ends in a small window; the
+// cursor is shown at the model's cursor, kept inside the window.
+void AppendCroppedFrame(std::string& out, const Screen& model, int rows, int columns);
+
+struct Terminal {
+  int fd = -1;
+  termios saved{};  // the mode found at the start, restored on every way out
+  int rows = 0;     // window size; 0 when it cannot be read
+  int columns = 0;
+  ShownFrame shown;
+  bool showingNotice = false;
+  bool lost = false;  // hung up: nothing more is written to it
+};
+
+// Opens /dev/tty, puts it in raw mode, installs the signal handlers and the
+// emergency restore, hides the cursor, turns autowrap off and clears the
+// screen. On failure returns false with a one-line reason in failure and
+// leaves nothing changed.
+bool OpenTerminal(Terminal& terminal, std::string& failure);
+
+// Shows the final model (unless the terminal is lost), shows the cursor,
+// turns autowrap on and restores the saved mode with TCSAFLUSH. A terminating
+// signal that came meanwhile is then raised with its former action.
+void CloseTerminal(Terminal& terminal, const Screen& model);
+
+// Shows the model, or the small-window notice. Throws TerminalLost when the
+// terminal has gone away.
+void PresentScreen(Terminal& terminal, const Screen& model);
+void RingBell(Terminal& terminal);
+
+bool WindowTooSmall(const Terminal& terminal);
+
+// Acts on the signals that came since the last call: a resize or continue
+// marks the screen for a repaint; a stop request restores the mode, stops,
+// and on return enters raw mode again; SIGTERM, SIGINT and SIGQUIT restore
+// the mode and end the process by the signal; a hang-up throws TerminalLost.
+void HandleSignals(Terminal& terminal);
+
+enum class WaitResult { Input, Signal, Timeout };
+
+// Sleeps until key bytes are readable (only when wantInput), a signal came,
+// or timeoutMs passed (-1: no limit). Throws TerminalLost on a hang-up.
+WaitResult WaitForTerminal(Terminal& terminal, int timeoutMs, bool wantInput);
+
+// Reads the key bytes that are waiting (at most size); 0 when interrupted.
+// Throws TerminalLost on end of file or a read error.
+size_t ReadTerminal(Terminal& terminal, char* buffer, size_t size);
+
+// Throws away key bytes the terminal holds unread.
+void FlushInput(Terminal& terminal);
+
+#endif  // SEIKKAILU_CONSOLE_TERMINAL_H_

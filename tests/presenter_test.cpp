@@ -1,0 +1,233 @@
+// The frames sent to the terminal, checked on a small emulator of the few
+// sequences the presenter may use; anything else it sends fails the test.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "console/cp437.h"
+#include "console/screen.h"
+#include "console/terminal.h"
+
+namespace {
+
+struct Emulator {
+  std::string cells[ScreenRows][ScreenColumns];  // UTF-8 glyph per cell
+  int row = 1, column = 1;
+  bool cursorVisible = true;
+  bool autowrap = true;
+
+  Emulator() { Clear(); }
+  void Clear() {
+    for (auto& r : cells)
+      for (auto& c : r) c = " ";
+  }
+
+  // Applies a frame; returns an error text for anything unexpected.
+  std::string Apply(const std::string& bytes) {
+    size_t i = 0;
+    while (i < bytes.size()) {
+      uint8_t b = static_cast<uint8_t>(bytes[i]);
+      if (b == 0x1b) {
+        if (i + 1 >= bytes.size() || bytes[i + 1] != '[') return "bare ESC";
+        size_t j = i + 2;
+        std::string params;
+        while (j < bytes.size() && ((bytes[j] >= '0' && bytes[j] <= '9') || bytes[j] == ';' ||
+                                    bytes[j] == '?'))
+          params += bytes[j++];
+        if (j >= bytes.size()) return "cut sequence";
+        char final = bytes[j];
+        i = j + 1;
+        if (final == 'H') {
+          int r = 1, c = 1;
+          if (!params.empty() && sscanf(params.c_str(), "%d;%d", &r, &c) < 1) return "bad CUP";
+          if (r < 1 || r > ScreenRows || c < 1 || c > ScreenColumns) return "CUP outside";
+          row = r;
+          column = c;
+        } else if (final == 'J' && params == "2") {
+          Clear();
+        } else if (params == "?25" && (final == 'l' || final == 'h')) {
+          cursorVisible = final == 'h';
+        } else if (params == "?7" && (final == 'l' || final == 'h')) {
+          autowrap = final == 'h';
+        } else {
+          return "unexpected sequence " + params + final;
+        }
+        continue;
+      }
+      if (b < 0x20 || b == 0x7f || (b >= 0x80 && b < 0xC0)) return "control or stray byte";
+      size_t length = b < 0x80 ? 1 : b < 0xE0 ? 2 : 3;
+      if (i + length > bytes.size()) return "cut glyph";
+      std::string glyph = bytes.substr(i, length);
+      if (glyph == "\xc2\x80" || (glyph[0] == '\xc2' && static_cast<uint8_t>(glyph[1]) < 0xA0))
+        return "C1 control";
+      i += length;
+      if (autowrap) return "autowrap must be off while drawing";
+      cells[row - 1][column - 1] = glyph;
+      if (column < ScreenColumns) ++column;
+    }
+    return "";
+  }
+
+  // What the model must look like on this terminal.
+  std::string Mismatch(const Screen& model) const {
+    for (int r = 1; r <= ScreenRows; ++r)
+      for (int c = 1; c <= ScreenColumns; ++c)
+        if (cells[r - 1][c - 1] != Cp437Glyph(model.At(r, c)))
+          return "cell " + std::to_string(r) + "," + std::to_string(c);
+    if (cursorVisible != model.cursorVisible) return "cursor visibility";
+    if (model.cursorVisible &&
+        (row != model.row || column != std::min(model.column, ScreenColumns)))
+      return "cursor position";
+    return "";
+  }
+};
+
+// A terminal just opened: cleared, cursor hidden and home, autowrap off.
+struct Fixture {
+  Emulator terminal;
+  ShownFrame shown;
+  Screen model;
+  Fixture() {
+    terminal.Apply("\x1b[?25l\x1b[?7l\x1b[H\x1b[2J");
+    for (auto& row : shown.cells) row.fill(' ');
+    shown.known = true;
+    shown.row = shown.column = 1;
+  }
+  // Sends one frame, checks the terminal shows the model, returns its size.
+  size_t Present() {
+    std::string out;
+    AppendFrame(out, shown, model);
+    EXPECT_EQ(terminal.Apply(out), "") << testing::PrintToString(out);
+    EXPECT_EQ(terminal.Mismatch(model), "") << testing::PrintToString(out);
+    return out.size();
+  }
+};
+
+void Put(Screen& s, int row, int column, std::string_view text) {
+  for (char ch : text) s.cells[row - 1][column++ - 1] = static_cast<uint8_t>(ch);
+}
+
+}  // namespace
+
+TEST(Presenter, RandomChangesAlwaysShowTheModel) {
+  Fixture f;
+  std::mt19937 random(7);
+  for (int frame = 0; frame < 300; ++frame) {
+    SCOPED_TRACE(frame);
+    int changes = random() % 3 == 0 ? 200 : random() % 6;
+    for (int i = 0; i < changes; ++i)
+      f.model.cells[random() % ScreenRows][random() % ScreenColumns] = random() % 256;
+    if (random() % 4 == 0) f.model.cursorVisible = !f.model.cursorVisible;
+    f.model.row = 1 + random() % ScreenRows;
+    f.model.column = 1 + random() % PastEndColumn;
+    if (frame % 50 == 0) f.shown.known = false;  // as after a resize
+    f.Present();
+  }
+}
+
+TEST(Presenter, SendsOnlyWhatChanged) {
+  Fixture f;
+  Put(f.model, 3, 1, "Paikka:  * Luola");
+  Put(f.model, 4, 10, "Kuvaus");
+  size_t first = f.Present();
+  EXPECT_GT(first, 16u);
+  EXPECT_EQ(f.Present(), 0u) << "nothing changed, nothing sent";
+
+  f.model.cells[12][40] = 'x';
+  EXPECT_LE(f.Present(), 10u) << "one cell: a cursor move and one glyph";
+
+  // The marker moves down one row.
+  f.model.cells[2][8] = ' ';
+  f.model.cells[3][8] = '*';
+  EXPECT_LE(f.Present(), 20u);
+
+  // Bottom-right cell: drawn without scrolling (autowrap off, checked by the
+  // emulator), and the cursor is not assumed to have moved past it.
+  f.model.cells[24][79] = '#';
+  f.Present();
+  f.model.cells[24][79] = '%';
+  f.Present();
+}
+
+TEST(Presenter, BridgesShortGapsInARun) {
+  Fixture f;
+  Put(f.model, 5, 1, "abcdefghij");
+  f.Present();
+  Put(f.model, 5, 1, "Xbcdefghi");
+  f.model.cells[4][2] = 'Y';  // "XbYdef..."
+  std::string out;
+  AppendFrame(out, f.shown, f.model);
+  EXPECT_EQ(out, "\x1b[5HXbY");
+}
+
+TEST(Presenter, StoryBytesShowAsGlyphs) {
+  Fixture f;
+  Put(f.model, 9, 10, "\x1b[2J\x07\x9b" "1m\x84");
+  std::string out;
+  AppendFrame(out, f.shown, f.model);
+  EXPECT_NE(out.find("\u2190[2J\u2022\u00a21m\u00e4"), std::string::npos)
+      << testing::PrintToString(out);
+  EXPECT_EQ(f.terminal.Apply(out), "");
+}
+
+TEST(Presenter, VisibleCursorFollowsTheModel) {
+  Fixture f;
+  f.model.cursorVisible = true;
+  f.model.row = 12;
+  f.model.column = 68;
+  std::string out;
+  AppendFrame(out, f.shown, f.model);
+  EXPECT_EQ(out, "\x1b[12;68H\x1b[?25h");
+
+  // Typing one character in the line editor: the glyph moves the cursor on.
+  f.model.cells[11][67] = 'a';
+  f.model.column = 69;
+  out.clear();
+  AppendFrame(out, f.shown, f.model);
+  EXPECT_EQ(out, "a");
+
+  f.model.column = PastEndColumn;
+  out.clear();
+  AppendFrame(out, f.shown, f.model);
+  EXPECT_EQ(out, "\x1b[12;80H");
+
+  f.model.cursorVisible = false;
+  out.clear();
+  AppendFrame(out, f.shown, f.model);
+  EXPECT_EQ(out, "\x1b[?25l");
+}
+
+TEST(Presenter, UnknownFrameIsClearedAndRepainted) {
+  Fixture f;
+  Put(f.model, 1, 1, "Hei");
+  f.Present();
+  f.shown.known = false;
+  std::string out;
+  AppendFrame(out, f.shown, f.model);
+  EXPECT_EQ(out, "\x1b[H\x1b[2JHei");
+}
+
+TEST(Presenter, SmallWindowNoticeThenFullRepaint) {
+  Fixture f;
+  Put(f.model, 2, 1, "Hei");
+  f.Present();
+  std::string out;
+  AppendSmallWindowNotice(out, f.shown);
+  EXPECT_NE(out.find("tarvitaan 80 x 25 merkki\xc3\xa4."), std::string::npos);
+  EXPECT_EQ(f.terminal.Apply(out), "");
+  EXPECT_EQ(f.Present() > 0, true);
+}
+
+TEST(Presenter, LastScreenInASmallWindowIsCropped) {
+  Screen model;
+  Put(model, 12, 1, "     T\x84nks");
+  Put(model, 24, 1, "below the window");
+  Put(model, 3, 60, "0123456789abcdefghij");  // columns 60..79
+  model.row = 12;
+  model.column = 75;
+  std::string out;
+  AppendCroppedFrame(out, model, 20, 70);
+  EXPECT_EQ(out, "\x1b[?25l\x1b[H\x1b[2J\x1b[3H" + std::string(59, ' ') +
+                     "0123456789a\x1b[12H     T\u00e4nks\x1b[12;70H\x1b[?25h");
+}

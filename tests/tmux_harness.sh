@@ -1,0 +1,144 @@
+# Functions for driving the built program in a real terminal: tmux on a
+# private socket, one detached 80 x 25 session per run. Source this file,
+# call th_init once, then th_start for each run.
+#
+#   th_init                      private server, temp folder, cleanup on exit
+#   th_start NAME DIR CMD...     run CMD in DIR in a new 80 x 25 pane NAME;
+#                                the pane's `stty -g` is kept from before and
+#                                after, the exit status, the pid and every byte
+#                                the program sends are recorded
+#   th_keys ARGS...              tmux send-keys to the current run
+#   th_capture / th_row N        the pane's text / its row N (1-based)
+#   th_cursor                    "x,y,flag" (0-based) of the pane's cursor
+#   th_alternate                 1 when the pane is on the alternate screen
+#   th_settle [SECONDS]          until two captures 50 ms apart are the same
+#   th_wait_text TEXT [SECONDS]  until the pane shows TEXT
+#   th_running                   true while the program runs
+#   th_signal SIG                send SIG to the program
+#   th_wait_exit [SECONDS]       until the program has ended; prints its status
+#   th_stty_kept                 true when stty -g is the same before and after
+#   th_bells                     BEL bytes sent outside escape sequences
+#   th_last_cursor_mode          h or l: the last show/hide of the cursor sent
+#   th_resize COLUMNS ROWS       resize the run's window; tmux passes the
+#                                resize on a little later, so wait for a text
+#                                afterwards rather than for a settled screen
+#   th_bytes_sent                bytes the program has sent so far
+# Every wait polls every 50 ms up to its limit (default 10 s) and returns 1 on
+# time-out.
+
+th_tmux() { tmux -u -L "$TH_SOCKET" -f /dev/null "$@"; }
+
+th_cleanup() {
+  th_tmux kill-server 2>/dev/null
+  rm -rf "$TH_DIR"
+}
+
+th_init() {
+  export LC_ALL=C.UTF-8 LANG=C.UTF-8
+  TH_DIR=$(mktemp -d)
+  TH_SOCKET="seikkailu-test-$$-$RANDOM"
+  trap th_cleanup EXIT
+  # A holding session keeps the server up, so the options are in place
+  # before any program under test starts (and may end at once).
+  th_tmux new-session -d -s hold -x 80 -y 25 'sleep 100000' \; \
+    set -s escape-time 0 \; set -g status off \; set -g remain-on-exit on \; \
+    set -g remain-on-exit-format '' \; set -g history-limit 0
+}
+
+th_start() {
+  local name=$1 dir=$2
+  shift 2
+  TH_RUN=$name
+  TH_RUN_DIR=$TH_DIR/$name
+  mkdir -p "$TH_RUN_DIR"
+  # The pane waits for "go" so that recording starts before the first byte.
+  cat > "$TH_RUN_DIR/run.sh" <<WRAPPER
+cd "\$1" || exit 99
+shift
+while [ ! -e "$TH_RUN_DIR/go" ]; do sleep 0.01; done
+stty -g > "$TH_RUN_DIR/stty.before"
+sh -c 'echo \$\$ > "$TH_RUN_DIR/pid"; exec "\$@"' sh "\$@"
+status=\$?
+stty -g > "$TH_RUN_DIR/stty.after"
+echo \$status > "$TH_RUN_DIR/status.part" && mv "$TH_RUN_DIR/status.part" "$TH_RUN_DIR/status"
+WRAPPER
+  : > "$TH_RUN_DIR/bytes"
+  th_tmux new-session -d -s "$name" -x 80 -y 25 sh "$TH_RUN_DIR/run.sh" "$dir" "$@"
+  th_tmux pipe-pane -O -t "$name" "cat >> '$TH_RUN_DIR/bytes'"
+  touch "$TH_RUN_DIR/go"
+  th_poll 10 test -s "$TH_RUN_DIR/pid"
+}
+
+# th_poll SECONDS CMD...: runs CMD every 50 ms until it succeeds.
+th_poll() {
+  local tries=$(( $1 * 20 ))
+  shift
+  while (( tries-- > 0 )); do
+    "$@" && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+th_keys() { th_tmux send-keys -t "$TH_RUN" "$@"; }
+th_capture() { th_tmux capture-pane -p -t "$TH_RUN"; }
+th_row() { th_capture | sed -n "$1p"; }
+th_cursor() { th_tmux display -p -t "$TH_RUN" '#{cursor_x},#{cursor_y},#{cursor_flag}'; }
+th_alternate() { th_tmux display -p -t "$TH_RUN" '#{alternate_on}'; }
+th_resize() { th_tmux resize-window -t "$TH_RUN" -x "$1" -y "$2"; }
+
+th_same_twice() {
+  local a b
+  a=$(th_capture)
+  sleep 0.05
+  b=$(th_capture)
+  [[ "$a" == "$b" ]]
+}
+th_settle() { th_poll "${1:-10}" th_same_twice; }
+
+th_shows() { th_capture | grep -qF -- "$1"; }
+th_wait_text() { th_poll "${2:-10}" th_shows "$1"; }
+
+th_pid() { cat "$TH_RUN_DIR/pid"; }
+th_running() { [[ ! -e "$TH_RUN_DIR/status" ]] && kill -0 "$(th_pid)" 2>/dev/null; }
+th_signal() { kill -"$1" "$(th_pid)"; }
+
+th_wait_exit() {
+  th_poll "${1:-10}" test -e "$TH_RUN_DIR/status" || return 1
+  cat "$TH_RUN_DIR/status"
+}
+
+th_stty_kept() {
+  [[ -s "$TH_RUN_DIR/stty.before" ]] &&
+    cmp -s "$TH_RUN_DIR/stty.before" "$TH_RUN_DIR/stty.after"
+}
+
+# Walks the recorded bytes: CSI and SS3 sequences and OSC strings (ended by
+# BEL or ESC \) are skipped; prints "bells last-cursor-mode".
+th_scan_bytes() {
+  od -An -v -tu1 "$TH_RUN_DIR/bytes" | awk '
+    { for (i = 1; i <= NF; i++) {
+        b = $i + 0
+        if (state == "esc") {
+          if (b == 91) { state = "csi"; params = "" }
+          else if (b == 93) state = "osc"
+          else if (b == 79) state = "ss3"
+          else state = ""
+        } else if (state == "csi") {
+          if (b >= 64 && b <= 126) {
+            if (params == "?25" && (b == 104 || b == 108)) mode = sprintf("%c", b)
+            state = ""
+          } else params = params sprintf("%c", b)
+        } else if (state == "ss3") state = ""
+        else if (state == "osc") {
+          if (b == 7) state = ""
+          else if (b == 27) state = "oscesc"
+        } else if (state == "oscesc") state = (b == 92) ? "" : "osc"
+        else if (b == 27) state = "esc"
+        else if (b == 7) bells++
+      } }
+    END { printf "%d %s\n", bells, mode }'
+}
+th_bytes_sent() { stat -c %s "$TH_RUN_DIR/bytes"; }
+th_bells() { th_scan_bytes | cut -d" " -f1; }
+th_last_cursor_mode() { th_scan_bytes | cut -d" " -f2; }
