@@ -54,6 +54,45 @@ def wait_for(fd, text, limit=60.0):
     return out
 
 
+class Grid:
+    """Just enough of a terminal to follow what the program sends: CUP, ED 2,
+    the private modes, BEL and UTF-8 text. Counts cells that change."""
+
+    def __init__(self):
+        self.cells = [[" "] * 80 for _ in range(25)]
+        self.row = self.col = 0
+
+    def feed(self, data):
+        text, i = data.decode("utf-8"), 0
+        while i < len(text):
+            ch = text[i]
+            if ch == "\x1b" and i + 1 < len(text) and text[i + 1] == "[":
+                j = i + 2
+                while not ("\x40" <= text[j] <= "\x7e"):
+                    j += 1
+                params, final = text[i + 2:j], text[j]
+                if final == "H":
+                    parts = (params.split(";") + ["", ""])[:2]
+                    self.row, self.col = int(parts[0] or 1) - 1, int(parts[1] or 1) - 1
+                elif final == "J" and params == "2":
+                    self.cells = [[" "] * 80 for _ in range(25)]
+                i = j + 1
+            elif ch == "\x07":
+                i += 1
+            else:
+                if self.row < 25 and self.col < 80:
+                    self.cells[self.row][self.col] = ch
+                self.col += 1
+                i += 1
+
+    def snapshot(self):
+        return [row[:] for row in self.cells]
+
+
+def changed(before, after):
+    return sum(a != b for ra, rb in zip(before, after) for a, b in zip(ra, rb))
+
+
 def cpu_ticks(pid):
     fields = open(f"/proc/{pid}/stat").read().rsplit(")", 1)[1].split()
     return int(fields[11]) + int(fields[12])
@@ -82,17 +121,26 @@ def main():
     try:
         shutil.copy(example, os.path.join(work, "story.ini"))
         pid, fd = start(binary, work)
+        grid = Grid()
         first = drain(fd, settle=0.5)
+        grid.feed(first)
         print(f"first screen: {len(first)} bytes")
-        os.write(fd, DOWN); down = drain(fd)
-        print(f"Down key (marker one row down): {len(down)} bytes")
-        os.write(fd, UP + UP); drain(fd)  # to the place number
-        os.write(fd, RIGHT); right = drain(fd)
-        print(f"Right on the place number (next place shown): {len(right)} bytes")
-        os.write(fd, b"\x1b[D"); drain(fd)
-        os.write(fd, DOWN + DOWN + ENTER); drain(fd)  # line editor on the description
-        os.write(fd, b"a"); typed = drain(fd)
-        print(f"one character typed in the line editor: {len(typed)} bytes")
+
+        def key(name, data):
+            before = grid.snapshot()
+            os.write(fd, data)
+            out = drain(fd)
+            grid.feed(out)
+            cells = changed(before, grid.cells)
+            ratio = f"{len(out) / cells:.2f} bytes per changed cell" if cells else "no cell changed"
+            print(f"{name}: {len(out)} bytes for {cells} changed cells ({ratio})")
+
+        key("Down key (marker one row down)", DOWN)
+        os.write(fd, UP + UP); grid.feed(drain(fd))  # to the place number
+        key("Right on the place number (next place shown)", RIGHT)
+        os.write(fd, b"\x1b[D"); grid.feed(drain(fd))
+        os.write(fd, DOWN + DOWN + ENTER); grid.feed(drain(fd))  # line editor on the description
+        key("one character typed in the line editor", b"a")
         os.write(fd, ESC); drain(fd, settle=0.5)
         set_size(fd, 25, 80)
         os.kill(pid, signal.SIGWINCH); repaint = drain(fd)
@@ -114,8 +162,18 @@ def main():
             runs.append(time.monotonic() - t0)
             stop(pid, fd)
         best = min(runs)
-        print(f"start-up to first form on a maximal story ({size} bytes): {best * 1000:.1f} ms; "
-              f"reading the file: {read_time * 1000:.2f} ms; ratio {best / read_time:.0f}x")
+        cat_runs = []
+        for _ in range(5):
+            t0 = time.monotonic()
+            with open(os.devnull, "wb") as null:
+                pid = os.posix_spawn("/bin/cat", ["cat", os.path.join(work, "story.ini")], os.environ,
+                                     file_actions=[(os.POSIX_SPAWN_DUP2, null.fileno(), 1)])
+                os.waitpid(pid, 0)
+            cat_runs.append(time.monotonic() - t0)
+        cat_best = min(cat_runs)
+        print(f"start-up to first form on a maximal story ({size} bytes): {best * 1000:.1f} ms")
+        print(f"  against reading the file in this process: {read_time * 1000:.2f} ms, ratio {best / read_time:.1f}x")
+        print(f"  against a cat process reading the file: {cat_best * 1000:.1f} ms, ratio {best / cat_best:.1f}x")
     finally:
         shutil.rmtree(work)
 
