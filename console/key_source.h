@@ -12,6 +12,11 @@
 
 #include <string>
 
+// The key strings the phases act on.
+inline const std::string KeyUp{'\0', 'H'}, KeyDown{'\0', 'P'}, KeyLeft{'\0', 'K'},
+    KeyRight{'\0', 'M'}, KeyF1{'\0', ';'};
+inline const std::string KeyEnter = "\r", KeyEsc = "\x1b", KeyBackspace = "\b", KeySpace = " ";
+
 // Thrown by a key source when its terminal has gone away (hang-up, end of
 // input). The run ends at once without writing anything.
 struct TerminalLost {};

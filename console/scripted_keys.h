@@ -38,9 +38,4 @@ class ScriptedKeys : public KeySource {
   const Screen* screen_;
 };
 
-// Key strings of the extended keys, for scripts.
-inline const std::string KeyUp{'\0', 'H'}, KeyDown{'\0', 'P'}, KeyLeft{'\0', 'K'},
-    KeyRight{'\0', 'M'}, KeyF1{'\0', ';'};
-inline const std::string KeyEnter = "\r", KeyEsc = "\x1b", KeyBackspace = "\b", KeySpace = " ";
-
 #endif  // SEIKKAILU_CONSOLE_SCRIPTED_KEYS_H_

@@ -7,16 +7,6 @@
 
 namespace {
 
-// The keys the editor knows, compared as whole key strings: the arrows are
-// byte 0 and a scan code, so the plain letters H P K M do nothing.
-const std::string UpKey{'\0', 'H'};
-const std::string DownKey{'\0', 'P'};
-const std::string LeftKey{'\0', 'K'};
-const std::string RightKey{'\0', 'M'};
-const std::string SpaceKey = " ";
-const std::string EnterKey = "\r";
-const std::string EscKey = "\x1b";
-
 // A count below 0 (only a hand-written file holds one) counts as 0 for every
 // key, so a key never sets a count outside 0..MaxChoices or a choice outside
 // 1..MaxChoices. The stored count stays until Left or Right changes it.
@@ -67,25 +57,27 @@ void FollowTarget(const Story& story, EditorState& state) {
 
 // One pass: draw the form, wait for one key, act on it. False on Esc, which
 // ends the editor at once without drawing again.
+// Keys are compared as whole key strings: the arrows are byte 0 and a scan
+// code, so the plain letters H P K M do nothing.
 bool EditorPass(Story& story, Screen& screen, KeySource& keys, EditorState& state) {
   DrawPlaceForm(screen, story, state);
   const std::string key = keys.WaitKey();
   Place& place = PlaceAt(story, state.CurPlace);
   const bool hasChoices = ChoicesOf(place) > 0;
-  if (key == EscKey) return false;
-  if (key == UpKey) {
+  if (key == KeyEsc) return false;
+  if (key == KeyUp) {
     --state.FormField;
     if (!hasChoices && state.FormField == TargetField) state.FormField = ChoiceCountField;
-  } else if (key == DownKey) {
+  } else if (key == KeyDown) {
     ++state.FormField;
     if (!hasChoices && state.FormField == ChoiceTextField) state.FormField = NoticeField;
-  } else if (key == LeftKey) {
+  } else if (key == KeyLeft) {
     Sideways(place, state, -1);
-  } else if (key == RightKey) {
+  } else if (key == KeyRight) {
     Sideways(place, state, +1);
-  } else if (key == SpaceKey) {
+  } else if (key == KeySpace) {
     if (state.FormField == TargetField) FollowTarget(story, state);
-  } else if (key == EnterKey) {
+  } else if (key == KeyEnter) {
     ActOnField(story, screen, keys, state);
   }
   // Up and Down wrap around the form.
