@@ -164,7 +164,13 @@ th_sent_count() {
 }
 th_title() { th_tmux display -p -t "$TH_RUN" '#{pane_title}'; }
 th_kill_run() { th_tmux kill-session -t "$TH_RUN"; }
-th_wait_gone() { th_poll "${1:-10}" eval '! kill -0 "$(th_pid)" 2>/dev/null'; }
+# Gone: no such process, or a zombie nobody has reaped yet.
+th_gone() {
+  local pid
+  pid=$(th_pid)
+  [[ ! -e /proc/$pid ]] || [[ $(sed 's/.*) //' "/proc/$pid/stat" 2>/dev/null) == Z* ]]
+}
+th_wait_gone() { th_poll "${1:-10}" th_gone; }
 
 th_need_tmux() {
   command -v tmux > /dev/null && return 0
