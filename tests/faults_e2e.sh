@@ -42,6 +42,20 @@ start_with_edit() {
   th_settle
 }
 
+# Ctrl+C, Ctrl+\ and Ctrl+Z are plain keys to the editor: they stop nothing.
+dir=$(new_story control)
+th_start control "$dir" "$program"
+th_wait_text " Tuhoa mesta" && th_settle
+form=$(th_capture)
+th_keys C-c 'C-\' C-z
+th_settle
+th_check "control keys: still running" th_running
+th_check "control keys: form unchanged" th_equals "$(th_capture)" "$form"
+th_keys Escape
+th_wait_text "Tallennetaaks? (k/e)"
+th_keys e
+th_check "control keys: status 0 after Esc and e" th_equals "$(th_wait_exit)" 0
+
 # SIGTERM in the line editor: the program ends by the signal, the terminal
 # has its mode and a visible cursor back, nothing is saved.
 dir=$(new_story sigterm)

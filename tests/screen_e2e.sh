@@ -70,6 +70,23 @@ th_check "resize: the form is whole again at 80 x 25" th_equals "$(th_capture)" 
 th_check "resize: cursor hidden" th_equals "$(th_cursor | cut -d, -f3)" 0
 th_keys Down
 th_check "resize: keys act again" th_wait_text "*Selite:"
+
+# The same in the line editor: its text and visible cursor come back.
+th_keys Up Enter
+th_poll 10 eval '[[ $(th_cursor | cut -d, -f3) == 1 ]]'
+th_keys -l "ab"
+th_wait_text "Mökin pihaab"
+th_settle
+editing=$(th_capture)
+th_resize 70 20
+th_wait_text "Ikkuna on liian pieni:"
+th_resize 80 25
+th_poll 10 eval '[[ $(th_capture) == "$editing" ]]'
+th_check "resize in the line editor: text whole again" th_equals "$(th_capture)" "$editing"
+th_check "resize in the line editor: cursor behind the text" th_equals "$(th_cursor)" "28,7,1"
+th_keys BSpace BSpace Enter
+th_check "resize in the line editor: editing goes on" \
+  th_poll 10 eval '[[ $(th_row 8) == "*(Mestan Nimi): Mökin piha" && $(th_cursor | cut -d, -f3) == 0 ]]'
 th_keys Escape
 th_wait_text "Tallennetaaks? (k/e)"
 th_keys e
