@@ -23,7 +23,7 @@ dir=$TH_DIR/example
 mkdir -p "$dir"
 cp "$example" "$dir/story.ini"
 th_start session "$dir" "$program"
-wait_for " Tuhoa mesta"
+wait_for " Tuhoa mesta" || { echo "FAIL: no form, the session cannot go on"; exit 1; }
 
 # The first screen: the frame, and the form of place 1 with the marker on the
 # name line.
