@@ -31,6 +31,7 @@
 #   th_wait_gone [SECONDS]       until the program's process has ended
 #   th_need_tmux                 print "SKIP: ..." and exit 0 without tmux
 #   th_check TEXT CMD...         run CMD; print "ok: TEXT" or "FAIL: TEXT"
+#                                (then return 1)
 #   th_equals GOT EXPECTED       true when equal, else shows both
 #   th_done                      exit 1 when any th_check failed, else 0
 # Every wait polls every 50 ms up to its limit (default 10 s) and returns 1 on
@@ -182,7 +183,7 @@ TH_FAILURES=0
 th_check() {
   local what=$1
   shift
-  if "$@"; then echo "ok: $what"; else echo "FAIL: $what"; TH_FAILURES=$((TH_FAILURES + 1)); fi
+  if "$@"; then echo "ok: $what"; else echo "FAIL: $what"; TH_FAILURES=$((TH_FAILURES + 1)); return 1; fi
 }
 th_equals() {
   [[ "$1" == "$2" ]] || { echo "  got:      '$1'"; echo "  expected: '$2'"; return 1; }
