@@ -6,7 +6,8 @@
 #   th_start NAME DIR CMD...     run CMD in DIR in a new 80 x 25 pane NAME;
 #                                the pane's `stty -g` is kept from before and
 #                                after, the exit status, the pid and every byte
-#                                the program sends are recorded
+#                                the program sends are recorded; the pane stays
+#                                open after the program ends
 #   th_keys ARGS...              tmux send-keys to the current run
 #   th_capture / th_row N        the pane's text / its row N (1-based)
 #   th_cursor                    "x,y,flag" (0-based) of the pane's cursor
@@ -23,6 +24,16 @@
 #                                resize on a little later, so wait for a text
 #                                afterwards rather than for a settled screen
 #   th_bytes_sent                bytes the program has sent so far
+#   th_sent_count BYTES          times the printf-style BYTES (no line feed)
+#                                occur raw in what the program sent
+#   th_title                     the pane's title (set by OSC 0 or 2 only)
+#   th_kill_run                  close the run's terminal (kill its session)
+#   th_wait_gone [SECONDS]       until the program's process has ended
+#   th_need_tmux                 print "SKIP: ..." and exit 0 without tmux
+#   th_check TEXT CMD...         run CMD; print "ok: TEXT" or "FAIL: TEXT"
+#                                (then return 1)
+#   th_equals GOT EXPECTED       true when equal, else shows both
+#   th_done                      exit 1 when any th_check failed, else 0
 # Every wait polls every 50 ms up to its limit (default 10 s) and returns 1 on
 # time-out.
 
@@ -61,6 +72,10 @@ sh -c 'echo \$\$ > "$TH_RUN_DIR/pid"; exec "\$@"' sh "\$@"
 status=\$?
 stty -g > "$TH_RUN_DIR/stty.after"
 echo \$status > "$TH_RUN_DIR/status.part" && mv "$TH_RUN_DIR/status.part" "$TH_RUN_DIR/status"
+# The pane stays open, so tmux keeps showing the cursor as the program left
+# it (a dead pane's cursor is hidden); keys sent now are neither echoed nor read.
+stty -echo
+exec sleep 100000
 WRAPPER
   : > "$TH_RUN_DIR/bytes"
   th_tmux new-session -d -s "$name" -x 80 -y 25 sh "$TH_RUN_DIR/run.sh" "$dir" "$@"
@@ -142,3 +157,35 @@ th_scan_bytes() {
 th_bytes_sent() { stat -c %s "$TH_RUN_DIR/bytes"; }
 th_bells() { th_scan_bytes | cut -d" " -f1; }
 th_last_cursor_mode() { th_scan_bytes | cut -d" " -f2; }
+
+th_sent_count() {
+  local pattern
+  pattern=$(printf "$1"; echo x)
+  LC_ALL=C grep -aoF -- "${pattern%x}" "$TH_RUN_DIR/bytes" | wc -l
+}
+th_title() { th_tmux display -p -t "$TH_RUN" '#{pane_title}'; }
+th_kill_run() { th_tmux kill-session -t "$TH_RUN"; }
+# Gone: no such process, or a zombie nobody has reaped yet.
+th_gone() {
+  local pid
+  pid=$(th_pid)
+  [[ ! -e /proc/$pid ]] || [[ $(sed 's/.*) //' "/proc/$pid/stat" 2>/dev/null) == Z* ]]
+}
+th_wait_gone() { th_poll "${1:-10}" th_gone; }
+
+th_need_tmux() {
+  command -v tmux > /dev/null && return 0
+  echo "SKIP: tmux missing"
+  exit 0
+}
+
+TH_FAILURES=0
+th_check() {
+  local what=$1
+  shift
+  if "$@"; then echo "ok: $what"; else echo "FAIL: $what"; TH_FAILURES=$((TH_FAILURES + 1)); return 1; fi
+}
+th_equals() {
+  [[ "$1" == "$2" ]] || { echo "  got:      '$1'"; echo "  expected: '$2'"; return 1; }
+}
+th_done() { exit $(( TH_FAILURES > 0 )); }

@@ -1,0 +1,165 @@
+# Faults met in a real terminal (tmux): signals and a closed terminal while
+# the editor runs leave the terminal mode and story.ini as they were; a save
+# that fails (a full file system, a read-only story.ini, a file size limit)
+# ends in the fatal stop with its message and status 255, the old file intact.
+# Usage: bash faults_e2e.sh PATH-TO-SEIKKAILU SOURCE-DIR
+set -u
+program=$(realpath "$1")
+source_dir=$2
+source "$source_dir/tests/tmux_harness.sh"
+th_need_tmux
+th_init
+
+example=$source_dir/examples/story.ini
+mounted=""
+trap 'th_tmux kill-server 2>/dev/null; [[ -n $mounted ]] && umount -l "$mounted"; th_cleanup' EXIT
+
+# new_story NAME: a folder holding a copy of the example; prints its path.
+new_story() {
+  mkdir -p "$TH_DIR/story-$1"
+  cp "$example" "$TH_DIR/story-$1/story.ini"
+  echo "$TH_DIR/story-$1"
+}
+# The example's bytes, and no other file beside it (the filler of a full file
+# system aside).
+untouched() { cmp -s "$1/story.ini" "$example" && [[ $(ls -A "$1" | grep -vx filler) == story.ini ]]; }
+editing() { th_poll 10 eval '[[ $(th_cursor | cut -d, -f3) == 1 ]]'; }
+
+# Starts the editor in DIR and changes the description of place 1 in the line
+# editor; with "done" the edit is taken (Enter), else the line editor stays.
+start_with_edit() {
+  local name=$1 dir=$2 finish=$3
+  th_start "$name" "$dir" "$program"
+  th_wait_text " Tuhoa mesta" && th_settle
+  th_keys Down Enter
+  editing
+  th_keys -l "!!"
+  th_wait_text "risahdus.!!"
+  if [[ $finish == done ]]; then
+    th_keys Enter
+    th_wait_text "*Selite: Seisot" && th_poll 10 eval '[[ $(th_cursor | cut -d, -f3) == 0 ]]'
+  fi
+  th_settle
+}
+
+# Ctrl+C, Ctrl+\ and Ctrl+Z are plain keys to the editor: they stop nothing.
+dir=$(new_story control)
+th_start control "$dir" "$program"
+th_wait_text " Tuhoa mesta" && th_settle
+form=$(th_capture)
+th_keys C-c 'C-\' C-z
+th_settle
+th_check "control keys: still running" th_running
+th_check "control keys: form unchanged" th_equals "$(th_capture)" "$form"
+th_keys Escape
+th_wait_text "Tallennetaaks? (k/e)"
+th_keys e
+th_check "control keys: status 0 after Esc and e" th_equals "$(th_wait_exit)" 0
+
+# SIGTERM in the line editor: the program ends by the signal, the terminal
+# has its mode and a visible cursor back, nothing is saved.
+dir=$(new_story sigterm)
+start_with_edit sigterm "$dir" open
+th_check "sigterm: program runs before the signal" th_running
+th_signal TERM
+th_check "sigterm: ends by the signal" th_equals "$(th_wait_exit)" 143
+th_check "sigterm: terminal mode kept" th_stty_kept
+th_check "sigterm: cursor shown" th_equals "$(th_last_cursor_mode)" h
+th_check "sigterm: story.ini untouched" untouched "$dir"
+
+# SIGHUP on the form after an edit: the terminal counts as gone.
+dir=$(new_story sighup)
+start_with_edit sighup "$dir" done
+th_check "sighup: program runs before the signal" th_running
+th_signal HUP
+th_check "sighup: status 129" th_equals "$(th_wait_exit)" 129
+th_check "sighup: terminal mode kept" th_stty_kept
+th_check "sighup: story.ini untouched" untouched "$dir"
+
+# The terminal closed under the editor (its tmux session killed).
+dir=$(new_story closed)
+start_with_edit closed "$dir" done
+th_check "closed: program runs before the close" th_running
+th_kill_run
+th_check "closed: program ends" th_wait_gone
+th_check "closed: story.ini untouched" untouched "$dir"
+
+# The same at the save question.
+dir=$(new_story closed-question)
+start_with_edit closed-question "$dir" done
+th_keys Escape
+th_wait_text "Tallennetaaks? (k/e)"
+th_kill_run
+th_check "closed at the question: program ends" th_wait_gone
+th_check "closed at the question: story.ini untouched" untouched "$dir"
+
+# save_fault NAME DIR MESSAGE COMMAND...: runs COMMAND (the program) in DIR,
+# saves at once with Esc and k, and expects the fatal stop with MESSAGE.
+save_fault() {
+  local name=$1 dir=$2 message=$3
+  shift 3
+  th_start "$name" "$dir" "$@"
+  th_wait_text " Tuhoa mesta" && th_settle
+  th_keys Escape
+  th_wait_text "Tallennetaaks? (k/e)"
+  th_keys k
+  th_check "$name: fatal stop waits for a key" th_wait_text "Hit any key to return to system"
+  th_settle
+  th_check "$name: '$message' below the saving line" th_equals "$(th_capture | sed -n 7,10p)" \
+    "Odota. Tallennan seikkailua...
+$message
+
+Hit any key to return to system"
+  th_check "$name: still running before the key" th_running
+  th_keys Enter
+  th_check "$name: status 255" th_equals "$(th_wait_exit)" 255
+  th_check "$name: terminal mode kept" th_stty_kept
+  th_check "$name: old story.ini intact, no file left behind" untouched "$dir"
+}
+
+# A full file system: a small tmpfs filled up beside the story.
+dir=$TH_DIR/story-full
+mkdir -p "$dir"
+if mount -t tmpfs -o size=64k,mode=0755 seikkailu-test "$dir" 2> /dev/null; then
+  mounted=$dir
+  cp "$example" "$dir/story.ini"
+  dd if=/dev/zero of="$dir/filler" bs=1k 2> /dev/null
+  sync
+  save_fault full "$dir" "Disk full" "$program" ||:
+  rm -f "$dir/filler"
+  th_tmux kill-session -t full 2> /dev/null
+  umount "$dir" 2> /dev/null || umount -l "$dir"
+  mounted=""
+else
+  echo "SKIP: a full file system (mounting a tmpfs is refused here)"
+fi
+
+# A read-only story.ini, the program run by a user who may not write it.
+dir=$(new_story readonly)
+chmod 0444 "$dir/story.ini"
+as_user=()
+if (( EUID == 0 )); then
+  if setpriv --reuid=65534 --regid=65534 --clear-groups true 2> /dev/null; then
+    chown -R 65534:65534 "$dir"
+    chmod 0755 "$TH_DIR"
+    as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+  else
+    as_user=(skip)
+  fi
+fi
+if [[ ${as_user[*]-} == skip ]]; then
+  echo "SKIP: a read-only story.ini (cannot run the program as an unprivileged user)"
+else
+  save_fault readonly "$dir" "Path/File access error" "${as_user[@]}" "$program"
+  th_check "readonly: still read-only" eval '[[ $(stat -c %a "$dir/story.ini") == 444 ]]'
+fi
+
+# A file size limit below the size of a saved story.
+dir=$(new_story fsize)
+if prlimit --fsize=2048 true 2> /dev/null; then
+  save_fault fsize "$dir" "Disk full" prlimit --fsize=2048 "$program"
+else
+  echo "SKIP: a file size limit (prlimit refused)"
+fi
+
+th_done
