@@ -55,8 +55,8 @@ def wait_for(fd, text, limit=60.0):
 
 
 class Grid:
-    """Just enough of a terminal to follow what the program sends: CUP, ED 2,
-    the private modes, BEL and UTF-8 text. Counts cells that change."""
+    """Just enough of a terminal to follow what the program sends: CUP, CUF,
+    ED 2, the private modes, BS, CR, LF, BEL and UTF-8 text."""
 
     def __init__(self):
         self.cells = [[" "] * 80 for _ in range(25)]
@@ -76,13 +76,21 @@ class Grid:
                     self.row, self.col = int(parts[0] or 1) - 1, int(parts[1] or 1) - 1
                 elif final == "J" and params == "2":
                     self.cells = [[" "] * 80 for _ in range(25)]
+                elif final == "C":
+                    self.col = min(79, self.col + int(params or 1))
                 i = j + 1
-            elif ch == "\x07":
+            elif ch in "\x07\b\r\n":
+                if ch == "\b":
+                    self.col = max(0, self.col - 1)
+                elif ch == "\r":
+                    self.col = 0
+                elif ch == "\n":
+                    self.row = min(24, self.row + 1)
                 i += 1
             else:
                 if self.row < 25 and self.col < 80:
                     self.cells[self.row][self.col] = ch
-                self.col += 1
+                self.col = min(self.col + 1, 79)  # autowrap is off
                 i += 1
 
     def snapshot(self):

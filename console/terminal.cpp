@@ -53,6 +53,31 @@ size_t CursorMoveLength(int row, int column) {
   return move.size();
 }
 
+// Moves the terminal cursor from (fromRow, fromColumn) to (row, column) the
+// cheapest way: a few backspaces on the same row, carriage return and line
+// feeds to column 1 of a row below (never from row 25, where a line feed
+// would scroll), a forward move on the same row, or else a full cursor
+// position. A from-position of 0 means unknown and always takes the latter.
+void AppendMoveTo(std::string& out, int fromRow, int fromColumn, int row, int column) {
+  std::string best;
+  AppendCursorMove(best, row, column);
+  if (fromRow > 0 && fromColumn > 0) {
+    std::string relative;
+    if (row == fromRow && column < fromColumn) {
+      relative.assign(static_cast<size_t>(fromColumn - column), '\b');
+    } else if (column == 1 && row >= fromRow) {
+      relative = "\r";
+      relative.append(static_cast<size_t>(row - fromRow), '\n');
+    } else if (row == fromRow && column > fromColumn) {
+      relative = "\x1b[";
+      AppendNumber(relative, column - fromColumn);
+      relative += 'C';
+    }
+    if (!relative.empty() && relative.size() < best.size()) best = relative;
+  }
+  out += best;
+}
+
 void ForgetFrame(ShownFrame& shown) {
   shown.known = false;
   shown.row = shown.column = 0;
@@ -71,7 +96,7 @@ void AppendRowChanges(std::string& out, ShownFrame& shown, const Screen& model, 
       ++c;
       continue;
     }
-    if (shown.row != r || shown.column != c) AppendCursorMove(out, r, c);
+    if (shown.row != r || shown.column != c) AppendMoveTo(out, shown.row, shown.column, r, c);
     for (;;) {
       out += glyph(c);
       shownRow[c - 1] = modelRow[c - 1];
@@ -105,7 +130,8 @@ void AppendFrame(std::string& out, ShownFrame& shown, const Screen& model) {
   for (int r = 1; r <= ScreenRows; ++r) AppendRowChanges(out, shown, model, r);
   if (model.cursorVisible) {
     int column = std::min(model.column, ScreenColumns);
-    if (shown.row != model.row || shown.column != column) AppendCursorMove(out, model.row, column);
+    if (shown.row != model.row || shown.column != column)
+      AppendMoveTo(out, shown.row, shown.column, model.row, column);
     shown.row = model.row;
     shown.column = column;
     if (!shown.cursorVisible) out += ShowCursorBytes;

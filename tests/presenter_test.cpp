@@ -44,6 +44,8 @@ struct Emulator {
           if (r < 1 || r > ScreenRows || c < 1 || c > ScreenColumns) return "CUP outside";
           row = r;
           column = c;
+        } else if (final == 'C' && !params.empty() && params.find_first_of(";?") == std::string::npos) {
+          column = std::min(ScreenColumns, column + std::stoi(params));
         } else if (final == 'J' && params == "2") {
           Clear();
         } else if (params == "?25" && (final == 'l' || final == 'h')) {
@@ -53,6 +55,14 @@ struct Emulator {
         } else {
           return "unexpected sequence " + params + final;
         }
+        continue;
+      }
+      if (b == '\b' || b == '\r' || b == '\n') {
+        if (b == '\b' && column > 1) --column;
+        if (b == '\r') column = 1;
+        if (b == '\n' && row == ScreenRows) return "line feed on the last row scrolls";
+        if (b == '\n') ++row;
+        ++i;
         continue;
       }
       if (b < 0x20 || b == 0x7f || (b >= 0x80 && b < 0xC0)) return "control or stray byte";
@@ -142,6 +152,14 @@ TEST(Presenter, SendsOnlyWhatChanged) {
   f.model.cells[3][8] = '*';
   EXPECT_LE(f.Present(), 20u);
 
+  // A marker in column 1 moving down: backspace and carriage return with a
+  // line feed instead of two cursor positions.
+  f.model.cells[5][0] = '*';
+  f.Present();
+  f.model.cells[5][0] = ' ';
+  f.model.cells[6][0] = '*';
+  EXPECT_EQ(f.Present(), 5u) << "\\b, blank, \\r\\n, *";
+
   // Bottom-right cell: drawn without scrolling (autowrap off, checked by the
   // emulator), and the cursor is not assumed to have moved past it.
   f.model.cells[24][79] = '#';
@@ -187,10 +205,11 @@ TEST(Presenter, VisibleCursorFollowsTheModel) {
   AppendFrame(out, f.shown, f.model);
   EXPECT_EQ(out, "a");
 
+  // Past the end of the row shows at column 80, reached by a forward move.
   f.model.column = PastEndColumn;
   out.clear();
   AppendFrame(out, f.shown, f.model);
-  EXPECT_EQ(out, "\x1b[12;80H");
+  EXPECT_EQ(out, "\x1b[11C");
 
   f.model.cursorVisible = false;
   out.clear();
