@@ -5,6 +5,7 @@
 #include <string>
 
 #include "editor/title_screen.h"
+#include "tests/editor_session.h"
 #include "tests/story_dir.h"
 
 namespace {
@@ -27,13 +28,11 @@ std::string Replace(std::string text, const std::string& from, const std::string
   return text.replace(at, from.size(), to);
 }
 
-std::string Trimmed(std::string row) {
+// A recorded row without its trailing blanks.
+std::string ShownRow(const std::string& screenText, int r) {
+  std::string row = RowOf(screenText, r);
   row.erase(row.find_last_not_of(' ') + 1);
   return row;
-}
-
-std::string RowOf(const std::string& screenText, int r) {
-  return Trimmed(screenText.substr((r - 1) * 81, 80));
 }
 
 TEST(SessionTest, EditTheDescriptionAndSave) {
@@ -42,19 +41,19 @@ TEST(SessionTest, EditTheDescriptionAndSave) {
   HeadlessRun run(dir.path, {KeyDown, KeyEnter, KeyBackspace, "!", KeyEnter, KeyEsc, "k"});
 
   const std::string& first = run.keys.screensAtWait.at(0);
-  EXPECT_EQ(RowOf(first, 1), TitleLine);
-  EXPECT_EQ(RowOf(first, 7), " MestaNro: 1");
-  EXPECT_EQ(RowOf(first, 8), "*(Mestan Nimi): M\x94kin piha");
-  EXPECT_EQ(RowOf(first, 11), " valintoja yht: 3");
-  EXPECT_EQ(RowOf(first, 12), " Valinta 1: Mene saunaan");
-  EXPECT_EQ(RowOf(first, 13), " Mesta jonne menn\x84\x84n valinta 1:st\x84: Sauna");
-  EXPECT_EQ(RowOf(first, 14), " Ilmoitus: L\x94ylyt odottaa.");
-  EXPECT_EQ(RowOf(first, 16), " Tuhoa mesta");
-  EXPECT_EQ(RowOf(first, 25), TitleLine);
+  EXPECT_EQ(ShownRow(first, 1), TitleLine);
+  EXPECT_EQ(ShownRow(first, 7), " MestaNro: 1");
+  EXPECT_EQ(ShownRow(first, 8), "*(Mestan Nimi): M\x94kin piha");
+  EXPECT_EQ(ShownRow(first, 11), " valintoja yht: 3");
+  EXPECT_EQ(ShownRow(first, 12), " Valinta 1: Mene saunaan");
+  EXPECT_EQ(ShownRow(first, 13), " Mesta jonne menn\x84\x84n valinta 1:st\x84: Sauna");
+  EXPECT_EQ(ShownRow(first, 14), " Ilmoitus: L\x94ylyt odottaa.");
+  EXPECT_EQ(ShownRow(first, 16), " Tuhoa mesta");
+  EXPECT_EQ(ShownRow(first, 25), TitleLine);
 
   // The line editor shows the edited text before Enter.
   const std::string& typing = run.keys.screensAtWait.at(4);
-  EXPECT_NE(RowOf(typing, 9).find("risahdus!"), std::string::npos);
+  EXPECT_NE(ShownRow(typing, 9).find("risahdus!"), std::string::npos);
 
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(dir.Read(), SavedForm(Replace(Example(), "risahdus.", "risahdus!"), 5));
@@ -72,11 +71,11 @@ TEST(SessionTest, FollowAChoiceDeleteItsPlaceAndTheNextStartRefusesTheStory) {
   HeadlessRun run(dir.path, {KeyDown, KeyDown, KeyDown, KeyDown, KeySpace, KeyUp, KeyUp,
                              KeyEnter, KeyEsc, "k"});
   const std::string& followed = run.keys.screensAtWait.at(5);
-  EXPECT_EQ(RowOf(followed, 7), " MestaNro: 2");
-  EXPECT_EQ(RowOf(followed, 8), "*(Mestan Nimi): Sauna");
+  EXPECT_EQ(ShownRow(followed, 7), " MestaNro: 2");
+  EXPECT_EQ(ShownRow(followed, 8), "*(Mestan Nimi): Sauna");
   const std::string& deleted = run.keys.screensAtWait.at(8);
-  EXPECT_EQ(RowOf(deleted, 7), " MestaNro: 2");
-  EXPECT_EQ(RowOf(deleted, 8), " (Mestan Nimi): Ranta");
+  EXPECT_EQ(ShownRow(deleted, 7), " MestaNro: 2");
+  EXPECT_EQ(ShownRow(deleted, 8), " (Mestan Nimi): Ranta");
   EXPECT_EQ(run.status, 0);
 
   std::string example = Example();
@@ -107,10 +106,10 @@ TEST(SessionTest, AnEmptyStoryGoesStraightToTheFormOfSlotOne) {
   dir.Write("");
   HeadlessRun run(dir.path, {KeyEsc, "k"});
   const std::string& first = run.keys.screensAtWait.at(0);
-  EXPECT_EQ(RowOf(first, 8), "*(Mestan Nimi):");
-  EXPECT_EQ(RowOf(first, 11), " valintoja yht: 0");
-  EXPECT_EQ(RowOf(first, 12), " Ilmoitus:");
-  EXPECT_EQ(RowOf(first, 14), " Tuhoa mesta");
+  EXPECT_EQ(ShownRow(first, 8), "*(Mestan Nimi):");
+  EXPECT_EQ(ShownRow(first, 11), " valintoja yht: 0");
+  EXPECT_EQ(ShownRow(first, 12), " Ilmoitus:");
+  EXPECT_EQ(ShownRow(first, 14), " Tuhoa mesta");
   EXPECT_EQ(dir.Read().size(), 4500u);
 }
 
