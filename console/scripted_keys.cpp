@@ -1,6 +1,21 @@
 #include "console/scripted_keys.h"
 
+namespace {
+// Byte 1 then '@': no terminal key decodes to this, so a checkpoint can never
+// be mistaken for a typed key.
+const std::string CheckpointMark = "\x01@";
+
+bool IsCheckpoint(const std::string& entry) { return entry.rfind(CheckpointMark, 0) == 0; }
+}  // namespace
+
+std::string Checkpoint(const std::string& name) { return CheckpointMark + name; }
+
 std::string ScriptedKeys::WaitKey() {
+  while (!keys.empty() && IsCheckpoint(keys.front())) {
+    SeenScreen& s = seen[keys.front().substr(CheckpointMark.size())];
+    if (screen_) s = {ScreenText(*screen_), screen_->row, screen_->column, screen_->cursorVisible};
+    keys.pop_front();
+  }
   ++waits;
   if (screen_) screensAtWait.push_back(ScreenText(*screen_));
   if (keys.empty()) throw TerminalLost{};
@@ -10,7 +25,7 @@ std::string ScriptedKeys::WaitKey() {
 }
 
 std::string ScriptedKeys::PollKey() {
-  if (!pollSeesKeys || keys.empty()) return "";
+  if (!pollSeesKeys || keys.empty() || IsCheckpoint(keys.front())) return "";
   std::string key = std::move(keys.front());
   keys.pop_front();
   return key;

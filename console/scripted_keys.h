@@ -9,11 +9,22 @@
 #define SEIKKAILU_CONSOLE_SCRIPTED_KEYS_H_
 
 #include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "console/key_source.h"
 #include "console/screen.h"
+
+// A script entry that records the screen under name instead of typing a key.
+std::string Checkpoint(const std::string& name);
+
+// What a checkpoint saw: the screen text (ScreenText) and the cursor.
+struct SeenScreen {
+  std::string text;
+  int row = 0, column = 0;
+  bool cursorVisible = false;
+};
 
 class ScriptedKeys : public KeySource {
  public:
@@ -33,6 +44,11 @@ class ScriptedKeys : public KeySource {
   int flushes = 0;
   std::vector<std::string> screensAtWait;  // ScreenText at each WaitKey
   std::vector<std::string> screensAtBell;  // ScreenText at each Bell
+  std::map<std::string, SeenScreen> seen;  // by checkpoint name
+
+  // The screen recorded at the checkpoint; fails the test run (throws
+  // std::out_of_range) when the script never reached it.
+  const SeenScreen& At(const std::string& name) const { return seen.at(name); }
 
  private:
   const Screen* screen_;

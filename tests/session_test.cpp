@@ -114,3 +114,18 @@ TEST(SessionTest, AnEmptyStoryGoesStraightToTheFormOfSlotOne) {
 }
 
 }  // namespace
+
+namespace {
+// Checkpoints record the screen under a name and type nothing.
+TEST(ScriptedKeysTest, CheckpointRecordsTheScreenAndTypesNothing) {
+  StoryDir dir;
+  dir.Write("");
+  HeadlessRun run(dir.path, {Checkpoint("form"), KeyDown, Checkpoint("description"), KeyEsc,
+                             Checkpoint("question"), "e"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(RowOf(run.keys.At("form").text, 8), Padded("*(Mestan Nimi):"));
+  EXPECT_EQ(RowOf(run.keys.At("description").text, 9), Padded("*Selite:"));
+  EXPECT_FALSE(run.keys.At("question").cursorVisible);
+  EXPECT_EQ(run.keys.waits, 3);  // form, description, save question
+}
+}  // namespace
