@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "editor_session.h"
@@ -16,14 +18,39 @@ int MarkerRow(const std::string& screenText) {
   return 0;
 }
 
-std::vector<int> MarkerRows(const EditorSession& s) {
-  std::vector<int> rows;
-  for (const std::string& text : s.keys->screensAtWait) rows.push_back(MarkerRow(text));
-  return rows;
-}
-
 // The place number the form shows on row 7.
 std::string PlaceShown(const std::string& screenText) { return TextAt(screenText, 7, 12, 4); }
+
+// The choice count shown on row 11, and the choice on row 12 without its marker.
+std::string CountShown(const std::string& screenText) { return TextAt(screenText, 11, 17, 2); }
+std::string ChoiceShown(const std::string& screenText) { return TextAt(screenText, 12, 2, 12); }
+
+// A key and what the form shows after it; name, when given, names the screen
+// after the key for further checks.
+template <typename T>
+struct Step {
+  std::string key;
+  T shows;
+  std::string name = "";
+};
+
+// Runs the keys of steps and checks, before the first and after each, what
+// view reads from the screen.
+template <typename T>
+void RunSteps(EditorSession& s, T (*view)(const std::string&), const std::type_identity_t<T>& before,
+              const std::vector<Step<std::type_identity_t<T>>>& steps) {
+  auto after = [&](size_t i) {
+    return steps[i].name.empty() ? "after key " + std::to_string(i + 1) : steps[i].name;
+  };
+  std::deque<std::string> script = {Checkpoint("before the keys")};
+  for (size_t i = 0; i < steps.size(); ++i) script.insert(script.end(), {steps[i].key, Checkpoint(after(i))});
+  s.Run(script);
+  EXPECT_EQ(view(s.At("before the keys").text), before) << "before the keys";
+  for (size_t i = 0; i < steps.size(); ++i) {
+    EXPECT_EQ(view(s.At(after(i)).text), steps[i].shows)
+        << "key " << i + 1 << ", " << testing::PrintToString(steps[i].key);
+  }
+}
 
 // Adds key to the script between the checkpoints "NAME before" and "NAME after".
 void AddMarked(std::deque<std::string>& script, const std::string& name, const std::string& key) {
@@ -40,17 +67,18 @@ void ExpectUnchanged(const EditorSession& s, const std::string& name) {
 TEST(EditorKeysTest, UpAndDownWalkEveryFieldAndWrap) {
   EditorSession s;
   s.FillCave();
-  s.Run({KeyDown, KeyDown, KeyDown, KeyDown, KeyDown, KeyDown, KeyDown, KeyDown, KeyUp, KeyUp});
-  EXPECT_EQ(MarkerRows(s), (std::vector<int>{8, 9, 11, 12, 13, 14, 16, 7, 8, 7, 16}));
+  RunSteps(s, MarkerRow, 8,
+           {{KeyDown, 9}, {KeyDown, 11}, {KeyDown, 12}, {KeyDown, 13}, {KeyDown, 14}, {KeyDown, 16},
+            {KeyDown, 7}, {KeyDown, 8}, {KeyUp, 7}, {KeyUp, 16}});
 }
 
 TEST(EditorKeysTest, WithoutChoicesUpAndDownStepOverTheChoiceLines) {
   EditorSession s;
   s.FillCave();
-  s.Run({KeyUp, KeyRight, KeyDown, KeyDown, KeyDown, KeyDown, KeyDown, KeyDown, KeyUp, KeyUp, KeyUp,
-         KeyUp});
   // Field 0 on place 2, then 1 2 3 6 7 0, then 7 6 3 2.
-  EXPECT_EQ(MarkerRows(s), (std::vector<int>{8, 7, 7, 8, 9, 11, 12, 14, 7, 14, 12, 11, 9}));
+  RunSteps(s, MarkerRow, 8,
+           {{KeyUp, 7}, {KeyRight, 7}, {KeyDown, 8}, {KeyDown, 9}, {KeyDown, 11}, {KeyDown, 12},
+            {KeyDown, 14}, {KeyDown, 7}, {KeyUp, 14}, {KeyUp, 12}, {KeyUp, 11}, {KeyUp, 9}});
 }
 
 TEST(EditorKeysTest, LeftAndRightOnThePlaceNumberStopAtOneAndFiveHundred) {
@@ -72,13 +100,12 @@ TEST(EditorKeysTest, CountChangesStopAtZeroAndFiveAndKeepHiddenChoices) {
   EditorSession s;
   s.FillCave();
   ChoiceAt(s.Slot(1), 3) = {"kolmas", "Luola", ""};
-  // To the count: Right x4 (3 4 5 5), Left x6 (4 3 2 1 0 0), Right x2 (1 2).
-  s.Run({KeyDown, KeyDown, KeyRight, KeyRight, KeyRight, KeyRight, KeyLeft, KeyLeft, KeyLeft,
-         KeyLeft, KeyLeft, Checkpoint("count 0"), KeyLeft, KeyRight, KeyRight, KeyRight});
-  std::vector<std::string> counts;
-  for (const std::string& text : s.keys->screensAtWait) counts.push_back(TextAt(text, 11, 17, 2));
-  EXPECT_EQ(counts, (std::vector<std::string>{"2 ", "2 ", "2 ", "3 ", "4 ", "5 ", "5 ", "4 ", "3 ", "2 ",
-                                               "1 ", "0 ", "0 ", "1 ", "2 ", "3 "}));
+  RunSteps(s, CountShown, "2 ",
+           {{KeyDown, "2 "}, {KeyDown, "2 "},  // to the count
+            {KeyRight, "3 "}, {KeyRight, "4 "}, {KeyRight, "5 "}, {KeyRight, "5 "},
+            {KeyLeft, "4 "}, {KeyLeft, "3 "}, {KeyLeft, "2 "}, {KeyLeft, "1 "}, {KeyLeft, "0 ", "count 0"},
+            {KeyLeft, "0 "},
+            {KeyRight, "1 "}, {KeyRight, "2 "}, {KeyRight, "3 "}});
   EXPECT_EQ(RowOf(s.At("count 0"), 12), Padded(" Ilmoitus: Ulkona paistaa."));
   EXPECT_EQ(s.Slot(1).choiceCount, 3);
   EXPECT_EQ(ChoiceAt(s.Slot(1), 3).text, "kolmas");
@@ -88,16 +115,14 @@ TEST(EditorKeysTest, CountChangesStopAtZeroAndFiveAndKeepHiddenChoices) {
 TEST(EditorKeysTest, LoweringTheCountKeepsTheChoiceAndRightOnTheChoiceFollowsTheCount) {
   EditorSession s;
   s.Fill(1, "Luola", "", 3, {{"a", "Luola", ""}, {"b", "Luola", ""}, {"c", "Luola", ""}});
-  // To the choice text, Right x3 (2 3 3), Up, Left (count 2, choice 3 stays),
-  // Down, Right (choice 2), Left Left (1 1).
-  s.Run({KeyDown, KeyDown, KeyDown, KeyRight, KeyRight, KeyRight, KeyUp, KeyLeft, Checkpoint("count 2"),
-         KeyDown, KeyRight, KeyLeft, KeyLeft});
-  std::vector<std::string> choices;
-  for (const std::string& text : s.keys->screensAtWait) choices.push_back(TextAt(text, 12, 2, 12));
-  EXPECT_EQ(choices, (std::vector<std::string>{
-                         "Valinta 1: a", "Valinta 1: a", "Valinta 1: a", "Valinta 1: a", "Valinta 2: b",
-                         "Valinta 3: c", "Valinta 3: c", "Valinta 3: c", "Valinta 3: c", "Valinta 3: c",
-                         "Valinta 2: b", "Valinta 1: a", "Valinta 1: a"}));
+  RunSteps(s, ChoiceShown, "Valinta 1: a",
+           {{KeyDown, "Valinta 1: a"}, {KeyDown, "Valinta 1: a"}, {KeyDown, "Valinta 1: a"},  // to the text
+            {KeyRight, "Valinta 2: b"}, {KeyRight, "Valinta 3: c"}, {KeyRight, "Valinta 3: c"},
+            // the count lowered to 2: choice 3 stays
+            {KeyUp, "Valinta 3: c"}, {KeyLeft, "Valinta 3: c", "count 2"},
+            // Right on the choice follows the count
+            {KeyDown, "Valinta 3: c"}, {KeyRight, "Valinta 2: b"},
+            {KeyLeft, "Valinta 1: a"}, {KeyLeft, "Valinta 1: a"}});
   EXPECT_EQ(RowOf(s.At("count 2"), 11), Padded("*valintoja yht: 2"));
 }
 
