@@ -184,10 +184,21 @@ int wakeRead = -1, wakeWrite = -1;
 volatile sig_atomic_t resized = 0, continued = 0, stopRequested = 0, hungUp = 0;
 volatile sig_atomic_t terminatingSignal = 0;
 
-constexpr int NotedSignals[] = {SIGWINCH, SIGCONT, SIGTSTP, SIGHUP, SIGTERM, SIGINT, SIGQUIT};
-constexpr int CrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-struct sigaction formerActions[sizeof NotedSignals / sizeof NotedSignals[0] +
-                               sizeof CrashSignals / sizeof CrashSignals[0]];
+// Signals that end the run: noted, then acted on at the next key wait, which
+// throws TerminalLost so that the run ends the orderly way. SIGHUP is noted
+// apart, as the terminal gone.
+constexpr int EndSignals[] = {
+    SIGTERM, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGVTALRM, SIGPROF,
+    SIGXCPU, SIGXFSZ, SIGPOLL, SIGPWR,
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
+// Signals of a fault in the program itself (or sent as if): the handler
+// restores the mode at once and raises the signal again.
+constexpr int CrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS, SIGTRAP};
+struct sigaction formerActions[NSIG];
+bool handled[NSIG];  // a handler of ours is installed
 std::terminate_handler formerTerminate = nullptr;
 
 // Async-signal-safe: one write of prepared bytes (unless the terminal hung
@@ -211,7 +222,9 @@ void NoteSignal(int signal) {
     case SIGCONT: continued = 1; break;
     case SIGTSTP: stopRequested = 1; break;
     case SIGHUP: hungUp = 1; break;
-    default: terminatingSignal = signal; break;
+    default:
+      if (!terminatingSignal) terminatingSignal = signal;
+      break;
   }
   char byte = 0;
   ssize_t ignored = write(wakeWrite, &byte, 1);
@@ -238,24 +251,30 @@ void SetAction(int signal, void (*handler)(int), int flags) {
   sigaction(signal, &action, nullptr);
 }
 
+// A signal the program was started to ignore (nohup, a shell's background
+// job) stays ignored; the resize and continue notices are always wanted.
+void Handle(int signal, void (*handler)(int), int flags) {
+  sigaction(signal, nullptr, &formerActions[signal]);
+  bool ignored = formerActions[signal].sa_handler == SIG_IGN;
+  if (ignored && signal != SIGWINCH && signal != SIGCONT) return;
+  SetAction(signal, handler, flags);
+  handled[signal] = true;
+}
+
 void InstallHandlers() {
-  int i = 0;
-  for (int signal : NotedSignals) sigaction(signal, nullptr, &formerActions[i++]);
-  for (int signal : CrashSignals) sigaction(signal, nullptr, &formerActions[i++]);
-  i = 0;
-  for (int signal : NotedSignals) {
-    // A stop or end signal the program was started to ignore (nohup) stays ignored.
-    bool ignored = formerActions[i++].sa_handler == SIG_IGN;
-    if (!ignored || signal == SIGWINCH || signal == SIGCONT) SetAction(signal, NoteSignal, SA_RESTART);
-  }
-  for (int signal : CrashSignals) SetAction(signal, CrashSignal, SA_RESETHAND | SA_NODEFER);
+  for (int signal : {SIGWINCH, SIGCONT, SIGTSTP, SIGHUP}) Handle(signal, NoteSignal, SA_RESTART);
+  for (int signal : EndSignals) Handle(signal, NoteSignal, SA_RESTART);
+  // The real-time signals end the process by default, too.
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) Handle(signal, NoteSignal, SA_RESTART);
+  for (int signal : CrashSignals) Handle(signal, CrashSignal, SA_RESETHAND | SA_NODEFER);
   formerTerminate = std::set_terminate(RestoreOnTerminate);
 }
 
 void RemoveHandlers() {
-  int i = 0;
-  for (int signal : NotedSignals) sigaction(signal, &formerActions[i++], nullptr);
-  for (int signal : CrashSignals) sigaction(signal, &formerActions[i++], nullptr);
+  for (int signal = 1; signal < NSIG; ++signal) {
+    if (handled[signal]) sigaction(signal, &formerActions[signal], nullptr);
+    handled[signal] = false;
+  }
   std::set_terminate(formerTerminate);
 }
 
@@ -338,7 +357,7 @@ void Resume(Terminal& t) {
   Repaint(t);
 }
 
-// Restores the saved mode for a stop or a terminating signal.
+// Restores the saved mode for a stop.
 void LeaveRawMode(Terminal& t) {
   EmergencyRestore(!t.lost);
 }
@@ -383,7 +402,7 @@ bool OpenTerminal(Terminal& t, std::string& failure) {
   return true;
 }
 
-void CloseTerminal(Terminal& t, const Screen& model) {
+int CloseTerminal(Terminal& t, const Screen& model) {
   if (hungUp) t.lost = true;
   if (!t.lost) {
     // The last screen stays: in a small window as much of it as fits.
@@ -405,7 +424,16 @@ void CloseTerminal(Terminal& t, const Screen& model) {
   close(t.fd);
   ttyFd = -1;
   t.fd = -1;
-  if (int signal = terminatingSignal) raise(signal);
+  return terminatingSignal;
+}
+
+void EndBySignal(int signal) {
+  SetAction(signal, SIG_DFL, 0);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, signal);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  raise(signal);
 }
 
 bool WindowTooSmall(const Terminal& t) {
@@ -431,16 +459,12 @@ void RingBell(Terminal& t) { Send(t, "\a"); }
 
 void HandleSignals(Terminal& t) {
   DrainWakePipe();
+  // The mode is restored on the way out, by CloseTerminal.
   if (hungUp) {
     t.lost = true;
-    LeaveRawMode(t);
     throw TerminalLost{};
   }
-  if (int signal = terminatingSignal) {
-    LeaveRawMode(t);
-    SetAction(signal, SIG_DFL, 0);
-    raise(signal);
-  }
+  if (int signal = terminatingSignal) throw TerminalLost{signal};
   if (stopRequested) {
     stopRequested = 0;
     LeaveRawMode(t);

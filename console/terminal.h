@@ -67,9 +67,14 @@ struct Terminal {
 bool OpenTerminal(Terminal& terminal, std::string& failure);
 
 // Shows the final model (unless the terminal is lost), shows the cursor,
-// turns autowrap on and restores the saved mode with TCSAFLUSH. A terminating
-// signal that came meanwhile is then raised with its former action.
-void CloseTerminal(Terminal& terminal, const Screen& model);
+// turns autowrap on, restores the saved mode with TCSAFLUSH and puts back the
+// former signal actions. Returns the terminating signal that came during the
+// run (the first one), or 0.
+int CloseTerminal(Terminal& terminal, const Screen& model);
+
+// Ends the process by signal with its default action, for a run that a
+// terminating signal ended. Call after CloseTerminal.
+void EndBySignal(int signal);
 
 // Shows the model, or the small-window notice. Throws TerminalLost when the
 // terminal has gone away.
@@ -80,8 +85,10 @@ bool WindowTooSmall(const Terminal& terminal);
 
 // Acts on the signals that came since the last call: a resize or continue
 // marks the screen for a repaint; a stop request restores the mode, stops,
-// and on return enters raw mode again; SIGTERM, SIGINT and SIGQUIT restore
-// the mode and end the process by the signal; a hang-up throws TerminalLost.
+// and on return enters raw mode again; a hang-up throws TerminalLost with
+// signal 0, and a terminating signal (SIGTERM, SIGINT, SIGQUIT, SIGUSR1, ...)
+// throws TerminalLost with its number. Either leaves the mode raw for
+// CloseTerminal to restore.
 void HandleSignals(Terminal& terminal);
 
 enum class WaitResult { Input, Signal, Timeout };
