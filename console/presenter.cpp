@@ -124,8 +124,7 @@ void AppendFrame(std::string& out, ShownFrame& shown, const Screen& model) {
       AppendMoveTo(out, shown.row, shown.column, model.row, column);
     shown.row = model.row;
     shown.column = column;
-    if (!shown.cursorVisible) out += ShowCursorBytes;
-    shown.cursorVisible = true;
+    AppendCursorShown(out, shown);
   }
 }
 
