@@ -61,6 +61,8 @@ void EndBySignal(int signal);
 void PresentScreen(Terminal& terminal, const Screen& model);
 void RingBell(Terminal& terminal);
 
+// True when the window is known to be smaller than 80 x 25; an unknown size
+// counts as large enough.
 bool WindowTooSmall(const Terminal& terminal);
 
 // Acts on the signals that came since the last call: a resize or continue
