@@ -8,17 +8,13 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <exception>
 
 #include "console/key_source.h"
 
-// ---------------------------------------------------------------------------
-// Signals and the emergency restore. Handlers only note the signal and wake
-// the key wait through a self-pipe; crash handlers restore the mode with
-// async-signal-safe calls and raise the signal again.
-
 namespace {
+
+// The sequences of the edge itself; the frames come from console/presenter.h.
 
 // Start of a run: the rest goes out at once.
 constexpr char OpeningBytes[] = "\x1b[?25l\x1b[?7l\x1b[H\x1b[2J";
@@ -26,6 +22,11 @@ constexpr char OpeningBytes[] = "\x1b[?25l\x1b[?7l\x1b[H\x1b[2J";
 constexpr char ResumeBytes[] = "\x1b[?25l\x1b[?7l";
 constexpr char RestoreBytes[] = "\x1b[?7h\x1b[?25h";
 constexpr char AutowrapOn[] = "\x1b[?7h";
+
+// ---------------------------------------------------------------------------
+// Signals and the emergency restore. Handlers only note the signal and wake
+// the key wait through a self-pipe; crash handlers restore the mode with
+// async-signal-safe calls and raise the signal again.
 
 volatile sig_atomic_t ttyFd = -1;
 termios savedMode;
