@@ -1,5 +1,7 @@
 // The program: the run of phases on the real terminal and the current
-// directory. The exit status is the run's; the terminal is restored here.
+// directory. The exit status is the run's; the terminal is restored here, once,
+// on every way out, and a run ended by a terminating signal then ends the
+// process by that signal.
 #include <unistd.h>
 
 #include <string>
@@ -19,10 +21,14 @@ int main() {
   }
   Screen screen;
   int status;
+  int endSignal = 0;
   {
     TerminalKeys keys(terminal, screen);
-    status = RunProgram(screen, keys, ".");
+    status = RunProgram(screen, keys, ".", endSignal);
   }
-  CloseTerminal(terminal, screen);
+  // A signal that came after the last key wait ends the process, too.
+  int lateSignal = CloseTerminal(terminal, screen);
+  if (endSignal == 0) endSignal = lateSignal;
+  if (endSignal != 0) EndBySignal(endSignal);
   return status;
 }

@@ -52,6 +52,12 @@ int FatalStop(Screen& screen, KeySource& keys, const std::string& message) {
 }
 
 int RunProgram(Screen& screen, KeySource& keys, const std::string& directory) {
+  int endSignal = 0;
+  return RunProgram(screen, keys, directory, endSignal);
+}
+
+int RunProgram(Screen& screen, KeySource& keys, const std::string& directory, int& endSignal) {
+  endSignal = 0;
   int status;
   try {
     try {
@@ -61,7 +67,8 @@ int RunProgram(Screen& screen, KeySource& keys, const std::string& directory) {
     } catch (const std::bad_alloc&) {
       status = FatalStop(screen, keys, "Out of memory");
     }
-  } catch (const TerminalLost&) {
+  } catch (const TerminalLost& lost) {
+    endSignal = lost.signal;
     status = TerminalLostStatus;
   }
   ShowCursor(screen, true);

@@ -10,7 +10,9 @@
 
 constexpr int OrderlyEndStatus = 0;
 constexpr int FatalStopStatus = 255;
-// The terminal went away (hang-up, end of input): nothing is written.
+// The terminal went away (hang-up, end of input): nothing is written. The
+// status is the one a shell reports for a process ended by SIGHUP (128 + 1),
+// the usual cause, so a lost terminal reads the same however it was noticed.
 constexpr int TerminalLostStatus = 129;
 
 // Runs console set-up, loading of directory/story.ini, the check, the title
@@ -18,6 +20,11 @@ constexpr int TerminalLostStatus = 129;
 // the exit status. The screen is left as the user must see it at the end,
 // with the visible cursor on.
 int RunProgram(Screen& screen, KeySource& keys, const std::string& directory);
+
+// The same; when a terminating signal ended the run (TerminalLost with a
+// signal), endSignal is its number, else 0. The caller then ends the process
+// by that signal once the terminal is restored.
+int RunProgram(Screen& screen, KeySource& keys, const std::string& directory, int& endSignal);
 
 // The fatal stop on its own: the message, "Hit any key to return to system",
 // one key, status 255.

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "console/screen.h"
-#include "console/terminal.h"
+#include "console/presenter.h"
 
 namespace {
 

@@ -124,7 +124,7 @@ void StartSequence(KeyDecoder& d, DecodeState state) {
   d.number = -1;
   d.numberEnded = false;
   d.foreign = false;
-  d.bytesTotal = 0;  // parameter and intermediate bytes seen so far
+  d.sequenceBytes = 0;
 }
 
 void Emit(std::vector<std::string>& keys, std::string_view key) {
@@ -136,7 +136,7 @@ void Ground(KeyDecoder& d, uint8_t byte, std::vector<std::string>& keys);
 void FinishUtf8(KeyDecoder& d, std::vector<std::string>& keys) {
   d.state = DecodeState::Ground;
   char32_t cp = d.codePoint;
-  bool overlong = (d.bytesTotal == 3 && cp < 0x800) || (d.bytesTotal == 4 && cp < 0x10000);
+  bool overlong = (d.utf8Length == 3 && cp < 0x800) || (d.utf8Length == 4 && cp < 0x10000);
   if (overlong || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return;
   int byte = Cp437Byte(cp);
   // A picture of a control code (♪ is byte 13) must not act as that key.
@@ -157,7 +157,7 @@ void Utf8(KeyDecoder& d, uint8_t byte, std::vector<std::string>& keys) {
 void StartUtf8(KeyDecoder& d, uint8_t byte) {
   int total = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
   d.state = DecodeState::Utf8;
-  d.bytesTotal = total;
+  d.utf8Length = total;
   d.bytesMissing = total - 1;
   d.codePoint = byte & (0x7F >> total);
 }
@@ -195,11 +195,13 @@ void Sequence(KeyDecoder& d, uint8_t byte, std::vector<std::string>& keys) {
     d.state = DecodeState::Escape;
     return;
   }
-  if (csi && byte == '[' && d.bytesTotal == 0) {
+  if (csi && byte == '[' && d.sequenceBytes == 0) {
     StartSequence(d, DecodeState::LinuxFunction);
     return;
   }
   if (byte >= '0' && byte <= '9') {
+    // Only the last five digits are kept, so a long run of digits cannot
+    // overflow; every key number a terminal sends has at most three.
     if (!d.numberEnded) d.number = (d.number < 0 ? 0 : d.number) * 10 % 100000 + (byte - '0');
   } else if (byte == ';' || byte == ':') {
     d.numberEnded = true;
@@ -225,7 +227,7 @@ void Sequence(KeyDecoder& d, uint8_t byte, std::vector<std::string>& keys) {
     Ground(d, byte, keys);
     return;
   }
-  ++d.bytesTotal;
+  ++d.sequenceBytes;
 }
 
 void LinuxFunction(KeyDecoder& d, uint8_t byte, std::vector<std::string>& keys) {

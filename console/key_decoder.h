@@ -43,7 +43,9 @@ struct KeyDecoder {
   // UTF-8 character in progress.
   char32_t codePoint = 0;
   int bytesMissing = 0;
-  int bytesTotal = 0;
+  int utf8Length = 0;  // bytes of the whole character, 2 to 4
+  // Parameter and intermediate bytes of the sequence seen so far.
+  int sequenceBytes = 0;
 };
 
 // Decodes bytes that arrived at `now` and appends the finished keys to keys.

@@ -17,9 +17,13 @@ inline const std::string KeyUp{'\0', 'H'}, KeyDown{'\0', 'P'}, KeyLeft{'\0', 'K'
     KeyRight{'\0', 'M'}, KeyF1{'\0', ';'};
 inline const std::string KeyEnter = "\r", KeyEsc = "\x1b", KeyBackspace = "\b", KeySpace = " ";
 
-// Thrown by a key source when its terminal has gone away (hang-up, end of
-// input). The run ends at once without writing anything.
-struct TerminalLost {};
+// Thrown by a key source when its terminal has gone away (signal 0: a
+// hang-up, end of input, a read or write error), or when a terminating signal
+// came (signal: its number). The run ends at once; after a signal the program
+// shows its last screen, restores the terminal and ends by that signal.
+struct TerminalLost {
+  int signal = 0;
+};
 
 class KeySource {
  public:

@@ -37,15 +37,20 @@ void ClearWindow(Screen& screen);
 // REQUIRES: 1 <= top <= bottom <= 24. Cursor to (top, 1); no cell changes.
 void SetWindow(Screen& screen, int top, int bottom);
 
-// REQUIRES: row inside the window or 25; 1 <= column <= 80.
+// Cursor to (row, column). Callers keep to the window's rows or row 25 and to
+// columns 1..80; values outside the screen are held within it (rows 1..25,
+// columns 1..80), so no call can put the cursor outside the cells.
 void MoveCursor(Screen& screen, int row, int column);
 
 void ShowCursor(Screen& screen, bool visible);
 
-// Writes text at the cursor with the fit check, wrapping at any byte, tab
-// stops every 8 columns and bytes 10 and 13 as line ends; a line end scrolls
-// the window when it falls on the window's bottom row or on row 25.
-// With lineEnd, one line end follows the text.
+// Writes text at the cursor. First the fit check: a text longer than the
+// cells left on the cursor's row (none when past the end), with the cursor
+// not in column 1, starts with a line end, so a piece that fits on a row is
+// not split. Then byte by byte, wrapping at any byte, tab stops every 8
+// columns and bytes 10 and 13 as line ends; a line end scrolls the window
+// when it falls on the window's bottom row or on row 25. With lineEnd, one
+// line end follows the text. An empty text alone never moves the cursor.
 void WriteText(Screen& screen, std::string_view text, bool lineEnd);
 
 // The same writing rules, but the window is ignored: a line end on row 25

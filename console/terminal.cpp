@@ -8,20 +8,14 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <exception>
 
-#include "console/cp437.h"
 #include "console/key_source.h"
-
-// ---------------------------------------------------------------------------
-// Frames: pure, from the last frame sent and the model to bytes.
 
 namespace {
 
-constexpr char HideCursor[] = "\x1b[?25l";
-constexpr char ShowCursorBytes[] = "\x1b[?25h";
-constexpr char HomeAndClear[] = "\x1b[H\x1b[2J";
+// The sequences of the edge itself; the frames come from console/presenter.h.
+
 // Start of a run: the rest goes out at once.
 constexpr char OpeningBytes[] = "\x1b[?25l\x1b[?7l\x1b[H\x1b[2J";
 // After a stop or continue the terminal may have been used by others.
@@ -29,152 +23,10 @@ constexpr char ResumeBytes[] = "\x1b[?25l\x1b[?7l";
 constexpr char RestoreBytes[] = "\x1b[?7h\x1b[?25h";
 constexpr char AutowrapOn[] = "\x1b[?7h";
 
-void AppendNumber(std::string& out, int n) {
-  char digits[12];
-  int length = 0;
-  do digits[length++] = static_cast<char>('0' + n % 10);
-  while ((n /= 10) > 0);
-  while (length > 0) out += digits[--length];
-}
-
-void AppendCursorMove(std::string& out, int row, int column) {
-  out += "\x1b[";
-  if (row != 1 || column != 1) AppendNumber(out, row);
-  if (column != 1) {
-    out += ';';
-    AppendNumber(out, column);
-  }
-  out += 'H';
-}
-
-size_t CursorMoveLength(int row, int column) {
-  std::string move;
-  AppendCursorMove(move, row, column);
-  return move.size();
-}
-
-// Moves the terminal cursor from (fromRow, fromColumn) to (row, column) the
-// cheapest way: a few backspaces on the same row, carriage return and line
-// feeds to column 1 of a row below (never from row 25, where a line feed
-// would scroll), a forward move on the same row, or else a full cursor
-// position. A from-position of 0 means unknown and always takes the latter.
-void AppendMoveTo(std::string& out, int fromRow, int fromColumn, int row, int column) {
-  std::string best;
-  AppendCursorMove(best, row, column);
-  if (fromRow > 0 && fromColumn > 0) {
-    std::string relative;
-    if (row == fromRow && column < fromColumn) {
-      relative.assign(static_cast<size_t>(fromColumn - column), '\b');
-    } else if (column == 1 && row >= fromRow) {
-      relative = "\r";
-      relative.append(static_cast<size_t>(row - fromRow), '\n');
-    } else if (row == fromRow && column > fromColumn) {
-      relative = "\x1b[";
-      AppendNumber(relative, column - fromColumn);
-      relative += 'C';
-    }
-    if (!relative.empty() && relative.size() < best.size()) best = relative;
-  }
-  out += best;
-}
-
-void ForgetFrame(ShownFrame& shown) {
-  shown.known = false;
-  shown.row = shown.column = 0;
-}
-
-// Sends the changed cells of row r in runs. A gap of unchanged cells inside
-// a run is written through when that costs no more than a cursor move.
-void AppendRowChanges(std::string& out, ShownFrame& shown, const Screen& model, int r) {
-  auto& shownRow = shown.cells[r - 1];
-  const auto& modelRow = model.cells[r - 1];
-  auto changed = [&](int c) { return shownRow[c - 1] != modelRow[c - 1]; };
-  auto glyph = [&](int c) { return Cp437Glyph(modelRow[c - 1]); };
-  int c = 1;
-  while (c <= ScreenColumns) {
-    if (!changed(c)) {
-      ++c;
-      continue;
-    }
-    if (shown.row != r || shown.column != c) AppendMoveTo(out, shown.row, shown.column, r, c);
-    for (;;) {
-      out += glyph(c);
-      shownRow[c - 1] = modelRow[c - 1];
-      if (++c > ScreenColumns) break;
-      if (changed(c)) continue;
-      int next = c;
-      size_t gapCost = 0;
-      while (next <= ScreenColumns && !changed(next)) gapCost += glyph(next++).size();
-      if (next > ScreenColumns || gapCost > CursorMoveLength(r, next)) break;
-      for (; c < next; ++c) out += glyph(c);
-    }
-    // With autowrap off the cursor sticks at column 80 after writing there.
-    shown.row = r;
-    shown.column = c <= ScreenColumns ? c : 0;
-  }
-}
-
-}  // namespace
-
-void AppendFrame(std::string& out, ShownFrame& shown, const Screen& model) {
-  if (!model.cursorVisible && shown.cursorVisible) {
-    out += HideCursor;  // before drawing, so it does not wander visibly
-    shown.cursorVisible = false;
-  }
-  if (!shown.known) {
-    out += HomeAndClear;
-    for (auto& row : shown.cells) row.fill(' ');
-    shown.known = true;
-    shown.row = shown.column = 1;
-  }
-  for (int r = 1; r <= ScreenRows; ++r) AppendRowChanges(out, shown, model, r);
-  if (model.cursorVisible) {
-    int column = std::min(model.column, ScreenColumns);
-    if (shown.row != model.row || shown.column != column)
-      AppendMoveTo(out, shown.row, shown.column, model.row, column);
-    shown.row = model.row;
-    shown.column = column;
-    if (!shown.cursorVisible) out += ShowCursorBytes;
-    shown.cursorVisible = true;
-  }
-}
-
-void AppendSmallWindowNotice(std::string& out, ShownFrame& shown) {
-  static const char* const Lines[] = {"Ikkuna on liian pieni:", "tarvitaan 80 x 25 merkki\xc3\xa4.",
-                                      "Suurenna ikkunaa."};
-  out += HideCursor;
-  out += HomeAndClear;
-  int row = 1;
-  for (const char* line : Lines) {
-    AppendCursorMove(out, row++, 1);
-    out += line;
-  }
-  ForgetFrame(shown);
-  shown.cursorVisible = false;
-}
-
-void AppendCroppedFrame(std::string& out, const Screen& model, int rows, int columns) {
-  rows = std::min(rows, ScreenRows);
-  columns = std::min(columns, ScreenColumns);
-  out += HideCursor;
-  out += HomeAndClear;
-  for (int r = 1; r <= rows; ++r) {
-    int last = columns;
-    while (last > 0 && (model.At(r, last) == ' ' || model.At(r, last) == 0)) --last;
-    if (last == 0) continue;
-    AppendCursorMove(out, r, 1);
-    for (int c = 1; c <= last; ++c) out += Cp437Glyph(model.At(r, c));
-  }
-  AppendCursorMove(out, std::min(model.row, rows), std::min(model.column, columns));
-  out += ShowCursorBytes;
-}
-
 // ---------------------------------------------------------------------------
 // Signals and the emergency restore. Handlers only note the signal and wake
 // the key wait through a self-pipe; crash handlers restore the mode with
 // async-signal-safe calls and raise the signal again.
-
-namespace {
 
 volatile sig_atomic_t ttyFd = -1;
 termios savedMode;
@@ -184,10 +36,21 @@ int wakeRead = -1, wakeWrite = -1;
 volatile sig_atomic_t resized = 0, continued = 0, stopRequested = 0, hungUp = 0;
 volatile sig_atomic_t terminatingSignal = 0;
 
-constexpr int NotedSignals[] = {SIGWINCH, SIGCONT, SIGTSTP, SIGHUP, SIGTERM, SIGINT, SIGQUIT};
-constexpr int CrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-struct sigaction formerActions[sizeof NotedSignals / sizeof NotedSignals[0] +
-                               sizeof CrashSignals / sizeof CrashSignals[0]];
+// Signals that end the run: noted, then acted on at the next key wait, which
+// throws TerminalLost so that the run ends the orderly way. SIGHUP is noted
+// apart, as the terminal gone.
+constexpr int EndSignals[] = {
+    SIGTERM, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGVTALRM, SIGPROF,
+    SIGXCPU, SIGXFSZ, SIGPOLL, SIGPWR,
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
+// Signals of a fault in the program itself (or sent as if): the handler
+// restores the mode at once and raises the signal again.
+constexpr int CrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS, SIGTRAP};
+struct sigaction formerActions[NSIG];
+bool handled[NSIG];  // a handler of ours is installed
 std::terminate_handler formerTerminate = nullptr;
 
 // Async-signal-safe: one write of prepared bytes (unless the terminal hung
@@ -211,7 +74,9 @@ void NoteSignal(int signal) {
     case SIGCONT: continued = 1; break;
     case SIGTSTP: stopRequested = 1; break;
     case SIGHUP: hungUp = 1; break;
-    default: terminatingSignal = signal; break;
+    default:
+      if (!terminatingSignal) terminatingSignal = signal;
+      break;
   }
   char byte = 0;
   ssize_t ignored = write(wakeWrite, &byte, 1);
@@ -238,24 +103,30 @@ void SetAction(int signal, void (*handler)(int), int flags) {
   sigaction(signal, &action, nullptr);
 }
 
+// A signal the program was started to ignore (nohup, a shell's background
+// job) stays ignored; the resize and continue notices are always wanted.
+void Handle(int signal, void (*handler)(int), int flags) {
+  sigaction(signal, nullptr, &formerActions[signal]);
+  bool ignored = formerActions[signal].sa_handler == SIG_IGN;
+  if (ignored && signal != SIGWINCH && signal != SIGCONT) return;
+  SetAction(signal, handler, flags);
+  handled[signal] = true;
+}
+
 void InstallHandlers() {
-  int i = 0;
-  for (int signal : NotedSignals) sigaction(signal, nullptr, &formerActions[i++]);
-  for (int signal : CrashSignals) sigaction(signal, nullptr, &formerActions[i++]);
-  i = 0;
-  for (int signal : NotedSignals) {
-    // A stop or end signal the program was started to ignore (nohup) stays ignored.
-    bool ignored = formerActions[i++].sa_handler == SIG_IGN;
-    if (!ignored || signal == SIGWINCH || signal == SIGCONT) SetAction(signal, NoteSignal, SA_RESTART);
-  }
-  for (int signal : CrashSignals) SetAction(signal, CrashSignal, SA_RESETHAND | SA_NODEFER);
+  for (int signal : {SIGWINCH, SIGCONT, SIGTSTP, SIGHUP}) Handle(signal, NoteSignal, SA_RESTART);
+  for (int signal : EndSignals) Handle(signal, NoteSignal, SA_RESTART);
+  // The real-time signals end the process by default, too.
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) Handle(signal, NoteSignal, SA_RESTART);
+  for (int signal : CrashSignals) Handle(signal, CrashSignal, SA_RESETHAND | SA_NODEFER);
   formerTerminate = std::set_terminate(RestoreOnTerminate);
 }
 
 void RemoveHandlers() {
-  int i = 0;
-  for (int signal : NotedSignals) sigaction(signal, &formerActions[i++], nullptr);
-  for (int signal : CrashSignals) sigaction(signal, &formerActions[i++], nullptr);
+  for (int signal = 1; signal < NSIG; ++signal) {
+    if (handled[signal]) sigaction(signal, &formerActions[signal], nullptr);
+    handled[signal] = false;
+  }
   std::set_terminate(formerTerminate);
 }
 
@@ -302,7 +173,9 @@ void ReadSize(Terminal& t) {
   }
 }
 
-// Writes everything or marks the terminal lost.
+// Writes everything or marks the terminal lost. The file writer has its own
+// loop (story/file_access.cpp): there a failed write is a fatal stop with the
+// message of its error; here it only means the terminal is gone.
 bool WriteAll(Terminal& t, const std::string& bytes) {
   if (t.lost) return false;
   size_t done = 0;
@@ -338,7 +211,7 @@ void Resume(Terminal& t) {
   Repaint(t);
 }
 
-// Restores the saved mode for a stop or a terminating signal.
+// Restores the saved mode for a stop.
 void LeaveRawMode(Terminal& t) {
   EmergencyRestore(!t.lost);
 }
@@ -376,14 +249,12 @@ bool OpenTerminal(Terminal& t, std::string& failure) {
   }
   ReadSize(t);
   WriteAll(t, OpeningBytes);
-  for (auto& row : t.shown.cells) row.fill(' ');
-  t.shown.known = true;
-  t.shown.row = t.shown.column = 1;
+  SetFrameCleared(t.shown);
   t.shown.cursorVisible = false;
   return true;
 }
 
-void CloseTerminal(Terminal& t, const Screen& model) {
+int CloseTerminal(Terminal& t, const Screen& model) {
   if (hungUp) t.lost = true;
   if (!t.lost) {
     // The last screen stays: in a small window as much of it as fits.
@@ -392,7 +263,7 @@ void CloseTerminal(Terminal& t, const Screen& model) {
       AppendCroppedFrame(out, model, t.rows, t.columns);
     } else {
       AppendFrame(out, t.shown, model);
-      if (!t.shown.cursorVisible) out += ShowCursorBytes;
+      AppendCursorShown(out, t.shown);
     }
     out += AutowrapOn;
     WriteAll(t, out);
@@ -405,10 +276,22 @@ void CloseTerminal(Terminal& t, const Screen& model) {
   close(t.fd);
   ttyFd = -1;
   t.fd = -1;
-  if (int signal = terminatingSignal) raise(signal);
+  return terminatingSignal;
+}
+
+void EndBySignal(int signal) {
+  SetAction(signal, SIG_DFL, 0);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, signal);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  raise(signal);
 }
 
 bool WindowTooSmall(const Terminal& t) {
+  // A size the terminal does not report (0 x 0, or the ioctl failed) counts
+  // as large enough: the grid is drawn, which is right on any terminal of at
+  // least 80 x 25, rather than the editor staying behind the notice for good.
   bool known = t.rows > 0 && t.columns > 0;
   return known && (t.rows < ScreenRows || t.columns < ScreenColumns);
 }
@@ -431,16 +314,12 @@ void RingBell(Terminal& t) { Send(t, "\a"); }
 
 void HandleSignals(Terminal& t) {
   DrainWakePipe();
+  // The mode is restored on the way out, by CloseTerminal.
   if (hungUp) {
     t.lost = true;
-    LeaveRawMode(t);
     throw TerminalLost{};
   }
-  if (int signal = terminatingSignal) {
-    LeaveRawMode(t);
-    SetAction(signal, SIG_DFL, 0);
-    raise(signal);
-  }
+  if (int signal = terminatingSignal) throw TerminalLost{signal};
   if (stopRequested) {
     stopRequested = 0;
     LeaveRawMode(t);

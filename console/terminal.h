@@ -1,14 +1,20 @@
 // The terminal edge: the only code that touches termios, signals, ioctl and
-// /dev/tty. It shows the screen model on the terminal and hands raw key bytes
-// to the key source (console/terminal_keys.h).
+// /dev/tty. It shows the screen model on the terminal through the frames of
+// console/presenter.h and hands raw key bytes to the key source
+// (console/terminal_keys.h).
 //
-// Sequences sent, and why:
+// Every sequence sent, and why:
 //   ESC [ ? 25 l / ESC [ ? 25 h   hide / show the cursor (never its shape)
 //   ESC [ ? 7 l  / ESC [ ? 7 h    autowrap off while running, so writing the
 //                                 bottom-right cell cannot scroll; on at the end
 //   ESC [ H ESC [ 2 J             home and clear: once at the start, and before
 //                                 a repaint after a resize or a stop
-//   ESC [ row ; col H             cursor position (ESC [ row H for column 1)
+//   ESC [ row ; col H             cursor position (ESC [ row H for column 1,
+//                                 ESC [ H for the home cell)
+//   BS (8), repeated              cursor left on the same row, where shorter
+//   CR (13), then LF (10)s        cursor to column 1 of the same or a lower
+//                                 row, where shorter (never from row 25)
+//   ESC [ n C                     cursor n columns right, where shorter
 //   BEL                           the bell
 // Every cell goes out as its code page 437 glyph in UTF-8, so no byte of the
 // model can reach the terminal as a control. No alternate screen, no RIS and
@@ -18,37 +24,11 @@
 
 #include <termios.h>
 
-#include <array>
 #include <cstddef>
-#include <cstdint>
 #include <string>
 
+#include "console/presenter.h"
 #include "console/screen.h"
-
-// What the terminal is known to show.
-struct ShownFrame {
-  bool known = false;  // false: the content is unknown; the next frame clears first
-  std::array<std::array<uint8_t, ScreenColumns>, ScreenRows> cells{};
-  int row = 0;  // terminal cursor, 1-based; 0 when not known
-  int column = 0;
-  bool cursorVisible = false;
-};
-
-// Appends to out the bytes that turn the terminal from `shown` into `model`,
-// and records the result in shown. Only changed cells are sent, in runs, with
-// a cursor move only where the cursor is not already at the cell; nothing at
-// all when nothing changed. The visible cursor ends at the model's cursor
-// (past the end of a row shows as column 80) when the model shows it.
-void AppendFrame(std::string& out, ShownFrame& shown, const Screen& model);
-
-// Appends the Finnish notice shown while the window is smaller than 80 x 25;
-// the frame becomes unknown so that the grid is repainted afterwards.
-void AppendSmallWindowNotice(std::string& out, ShownFrame& shown);
-
-// Appends the whole model cut to a window of rows x columns (smaller than
-// 80 x 25), for the last screen of a run that ends in a small window; the
-// cursor is shown at the model's cursor, kept inside the window.
-void AppendCroppedFrame(std::string& out, const Screen& model, int rows, int columns);
 
 struct Terminal {
   int fd = -1;
@@ -67,21 +47,30 @@ struct Terminal {
 bool OpenTerminal(Terminal& terminal, std::string& failure);
 
 // Shows the final model (unless the terminal is lost), shows the cursor,
-// turns autowrap on and restores the saved mode with TCSAFLUSH. A terminating
-// signal that came meanwhile is then raised with its former action.
-void CloseTerminal(Terminal& terminal, const Screen& model);
+// turns autowrap on, restores the saved mode with TCSAFLUSH and puts back the
+// former signal actions. Returns the terminating signal that came during the
+// run (the first one), or 0.
+int CloseTerminal(Terminal& terminal, const Screen& model);
+
+// Ends the process by signal with its default action, for a run that a
+// terminating signal ended. Call after CloseTerminal.
+void EndBySignal(int signal);
 
 // Shows the model, or the small-window notice. Throws TerminalLost when the
 // terminal has gone away.
 void PresentScreen(Terminal& terminal, const Screen& model);
 void RingBell(Terminal& terminal);
 
+// True when the window is known to be smaller than 80 x 25; an unknown size
+// counts as large enough.
 bool WindowTooSmall(const Terminal& terminal);
 
 // Acts on the signals that came since the last call: a resize or continue
 // marks the screen for a repaint; a stop request restores the mode, stops,
-// and on return enters raw mode again; SIGTERM, SIGINT and SIGQUIT restore
-// the mode and end the process by the signal; a hang-up throws TerminalLost.
+// and on return enters raw mode again; a hang-up throws TerminalLost with
+// signal 0, and a terminating signal (SIGTERM, SIGINT, SIGQUIT, SIGUSR1, ...)
+// throws TerminalLost with its number. Either leaves the mode raw for
+// CloseTerminal to restore.
 void HandleSignals(Terminal& terminal);
 
 enum class WaitResult { Input, Signal, Timeout };

@@ -4,7 +4,8 @@
 // WaitKey sleeps in poll() on the tty and the signal pipe until a whole key
 // is decoded, so a wait uses no CPU. PollKey never sleeps; a lone ESC younger
 // than EscDelay is not yet a key. While the window is smaller than 80 x 25
-// the notice shows and keys stay unread. A lost terminal throws TerminalLost.
+// the notice shows and keys stay unread. A lost terminal, or a terminating
+// signal, throws TerminalLost (console/key_source.h).
 #ifndef SEIKKAILU_CONSOLE_TERMINAL_KEYS_H_
 #define SEIKKAILU_CONSOLE_TERMINAL_KEYS_H_
 

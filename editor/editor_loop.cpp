@@ -46,12 +46,9 @@ void Sideways(Place& place, EditorState& state, int step) {
 // Space on the target field goes to the first slot whose name is the target.
 void FollowTarget(const Story& story, EditorState& state) {
   const std::string& target = ChoiceAt(PlaceAt(story, state.CurPlace), state.CurChoice).target;
-  for (int p = 1; p <= MaxPlaces; ++p) {
-    if (PlaceAt(story, p).name == target) {
-      state.CurPlace = p;
-      state.FormField = NameField;
-      return;
-    }
+  if (int p = FindPlace(story, target)) {
+    state.CurPlace = p;
+    state.FormField = NameField;
   }
 }
 

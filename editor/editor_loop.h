@@ -5,24 +5,8 @@
 
 #include "console/key_source.h"
 #include "console/screen.h"
+#include "editor/editor_state.h"
 #include "story/story.h"
-
-enum FormFieldValue {
-  PlaceNumberField = 0,
-  NameField = 1,
-  DescriptionField = 2,
-  ChoiceCountField = 3,
-  ChoiceTextField = 4,
-  TargetField = 5,
-  NoticeField = 6,
-  DeleteField = 7,
-};
-
-struct EditorState {
-  int CurPlace = 1;   // 1..MaxPlaces
-  int FormField = NameField;  // 0..7
-  int CurChoice = 1;  // 1..MaxChoices
-};
 
 // Runs passes from the initial state until Esc; changes the story in place.
 void RunEditor(Story& story, Screen& screen, KeySource& keys);

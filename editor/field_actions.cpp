@@ -3,23 +3,23 @@
 #include <string>
 #include <utility>
 
-#include "editor/place_form.h"
+#include "editor/form_fields.h"
 #include "text/line_edit.h"
 #include "text/number_reading.h"
 #include "text/text_routines.h"
 
 namespace {
 
-// The first slot, 1..MaxPlaces, other than skip, whose name is name; 0 if none.
-int FindPlace(const Story& story, const std::string& name, int skip = 0) {
-  for (int p = 1; p <= MaxPlaces; ++p)
-    if (p != skip && PlaceAt(story, p).name == name) return p;
-  return 0;
+// The line editor over the field's value, where the form shows it.
+void EditField(Screen& screen, KeySource& keys, int formField, bool hasChoices,
+               std::string& text) {
+  const FormFieldLine& line = FormFields[formField];
+  LineEdit(screen, keys, FieldRow(formField, hasChoices), line.valueColumn, line.width, text);
 }
 
 void EnterPlaceNumber(Screen& screen, KeySource& keys, EditorState& state) {
   std::string text = TrimBoth(NumberText(state.CurPlace));
-  LineEdit(screen, keys, FieldRow(PlaceNumberField, true), 12, 3, text);
+  EditField(screen, keys, PlaceNumberField, true, text);
   double number = RoundHalfEven(ReadNumber(text));
   // Compared as a double, so an infinity or a huge value never reaches an int.
   if (number < 1) state.CurPlace = 1;
@@ -30,7 +30,7 @@ void EnterPlaceNumber(Screen& screen, KeySource& keys, EditorState& state) {
 void EditName(Story& story, Screen& screen, KeySource& keys, EditorState& state) {
   Place& place = PlaceAt(story, state.CurPlace);
   const std::string oldName = place.name;
-  LineEdit(screen, keys, FieldRow(NameField, true), 17, 20, place.name);
+  EditField(screen, keys, NameField, true, place.name);
   // Two slots never share a name: typing another place's name goes there.
   if (int other = FindPlace(story, place.name, state.CurPlace)) {
     place.name = oldName;
@@ -41,7 +41,7 @@ void EditName(Story& story, Screen& screen, KeySource& keys, EditorState& state)
 void EditTarget(Story& story, Screen& screen, KeySource& keys, const EditorState& state) {
   Choice& choice = ChoiceAt(PlaceAt(story, state.CurPlace), state.CurChoice);
   const std::string oldTarget = choice.target;
-  LineEdit(screen, keys, FieldRow(TargetField, true), 37, 20, choice.target);
+  EditField(screen, keys, TargetField, true, choice.target);
   if (FindPlace(story, choice.target) == 0) {
     ClearWindow(screen);
     WriteText(screen, "No voi Saasta. Tota mestaa ei oo.", true);
@@ -66,15 +66,15 @@ void ActOnField(Story& story, Screen& screen, KeySource& keys, EditorState& stat
   Place& place = PlaceAt(story, state.CurPlace);
   Choice& choice = ChoiceAt(place, state.CurChoice);
   const bool hasChoices = ChoicesOf(place) > 0;
-  const int row = FieldRow(state.FormField, hasChoices);
-  switch (state.FormField) {
+  const int field = state.FormField;
+  switch (field) {
     case PlaceNumberField: EnterPlaceNumber(screen, keys, state); break;
     case NameField: EditName(story, screen, keys, state); break;
-    case DescriptionField: LineEdit(screen, keys, row, 10, 70, place.description); break;
+    case DescriptionField: EditField(screen, keys, field, hasChoices, place.description); break;
     case ChoiceCountField: break;  // the count changes only with Left and Right
-    case ChoiceTextField: LineEdit(screen, keys, row, 13, 66, choice.text); break;
+    case ChoiceTextField: EditField(screen, keys, field, hasChoices, choice.text); break;
     case TargetField: EditTarget(story, screen, keys, state); break;
-    case NoticeField: LineEdit(screen, keys, row, 12, 68, choice.notice); break;
+    case NoticeField: EditField(screen, keys, field, hasChoices, choice.notice); break;
     case DeleteField: DeletePlace(story, keys, state); break;
     default: break;
   }

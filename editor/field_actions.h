@@ -5,7 +5,7 @@
 
 #include "console/key_source.h"
 #include "console/screen.h"
-#include "editor/editor_loop.h"
+#include "editor/editor_state.h"
 #include "story/story.h"
 
 // Runs the action of state.FormField:

@@ -10,54 +10,45 @@ namespace {
 
 std::string Digits(int n) { return TrimBoth(NumberText(n)); }
 
-// A label without a line end, then its value with one.
-void WriteFormLine(Screen& screen, std::string_view label, std::string_view value) {
-  WriteText(screen, label, false);
+// The field's label without a line end (a choice line's with the choice
+// number inside it, each piece fitted on its own), then its value with one.
+void WriteFieldLine(Screen& screen, int formField, int choice, std::string_view value) {
+  const FormFieldLine& line = FormFields[formField];
+  WriteText(screen, line.label, false);
+  if (line.numbered) {
+    WriteText(screen, Digits(choice), false);
+    WriteText(screen, line.labelTail, false);
+  }
   WriteText(screen, value, true);
 }
 
-// A choice label goes out in three pieces, each fitted on its own.
-void WriteChoiceLine(Screen& screen, std::string_view head, int choice, std::string_view tail,
-                     std::string_view value) {
-  WriteText(screen, head, false);
-  WriteText(screen, Digits(choice), false);
-  WriteFormLine(screen, tail, value);
-}
-
 }  // namespace
-
-int FieldRow(int formField, bool hasChoices) {
-  if (formField <= DescriptionField) return formField + 7;
-  if (formField == DeleteField) return hasChoices ? 16 : 14;
-  if (formField == NoticeField && !hasChoices) return 12;
-  return formField + 8;
-}
 
 void DrawPlaceForm(Screen& screen, const Story& story, const EditorState& state) {
   const Place& place = PlaceAt(story, state.CurPlace);
   const Choice& choice = ChoiceAt(place, state.CurChoice);
   const bool hasChoices = ChoicesOf(place) > 0;
+  const int n = state.CurChoice;
 
   ClearWindow(screen);
   MoveCursor(screen, 25, 1);
   WriteText(screen, TitleLine, false);
   MoveCursor(screen, 7, 1);
 
-  WriteFormLine(screen, " MestaNro: ", Digits(state.CurPlace));
-  WriteFormLine(screen, " (Mestan Nimi): ", place.name);
-  WriteFormLine(screen, " Selite: ", place.description);
+  WriteFieldLine(screen, PlaceNumberField, n, Digits(state.CurPlace));
+  WriteFieldLine(screen, NameField, n, place.name);
+  WriteFieldLine(screen, DescriptionField, n, place.description);
   WriteText(screen, "", true);
   // The stored count, so a negative one from a hand-written file shows as it
   // will be saved; the lines below treat it as no choices.
-  WriteFormLine(screen, " valintoja yht: ", Digits(place.choiceCount));
+  WriteFieldLine(screen, ChoiceCountField, n, Digits(place.choiceCount));
   if (hasChoices) {
-    WriteChoiceLine(screen, " Valinta ", state.CurChoice, ": ", choice.text);
-    WriteChoiceLine(screen, " Mesta jonne menn\x84\x84n valinta ", state.CurChoice, ":st\x84: ",
-                    choice.target);
+    WriteFieldLine(screen, ChoiceTextField, n, choice.text);
+    WriteFieldLine(screen, TargetField, n, choice.target);
   }
-  WriteFormLine(screen, " Ilmoitus: ", choice.notice);
+  WriteFieldLine(screen, NoticeField, n, choice.notice);
   WriteText(screen, "", true);
-  WriteText(screen, " Tuhoa mesta", true);
+  WriteText(screen, FormFields[DeleteField].label, true);
 
   // The marker rows are fixed: they do not follow lines pushed down by long values.
   MoveCursor(screen, FieldRow(state.FormField, hasChoices), 1);

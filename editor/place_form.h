@@ -4,13 +4,9 @@
 #define SEIKKAILU_EDITOR_PLACE_FORM_H_
 
 #include "console/screen.h"
-#include "editor/editor_loop.h"
+#include "editor/editor_state.h"
+#include "editor/form_fields.h"
 #include "story/story.h"
-
-// The fixed row of a field's line on a form whose texts all fit on their rows:
-// where the marker goes and where the field's value is edited. Without choices
-// the notice and delete lines stand two rows higher.
-int FieldRow(int formField, bool hasChoices);
 
 // Draws the form from nothing: clears the window, writes the title line on
 // row 25, then the place's lines from row 7 (long values wrap and push the

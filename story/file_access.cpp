@@ -73,6 +73,9 @@ std::string SaveTarget(const std::string& directory) {
   }
 }
 
+// A failed write is a fatal stop with the message of its error. The terminal
+// has its own loop (console/terminal.cpp), where a failed write marks the
+// terminal lost instead.
 void WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     ssize_t written = write(fd, bytes.data(), bytes.size());

@@ -12,8 +12,11 @@
 // Returns true when the story is loaded and PlaceCount set. Returns false when
 // the file breaks a limit: the message and one bell are then on the screen and
 // the program must end with status 0.
-// Throws FatalError: "File not found", "Path/File access error",
-// "Input past end of file", "Overflow".
+// Throws FatalError with one of: "File not found", "Path not found",
+// "Path/File access error", "Too many files", "Device I/O error",
+// "Out of memory" (the file cannot be opened or read), "Input past end of
+// file" (a record cut short), "Overflow" (a count outside 16 bits).
+// Memory that runs out while the file is held throws std::bad_alloc.
 [[nodiscard]] bool LoadStory(Story& story, Screen& screen, KeySource& keys,
                              const std::string& directory);
 

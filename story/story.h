@@ -43,4 +43,8 @@ inline int ChoicesOf(const Place& place) { return place.choiceCount > 0 ? place.
 // Puts the slot back to its empty state: empty texts, count 0.
 void EmptyPlace(Place& place);
 
+// The first slot, 1..MaxPlaces in ascending order and other than skip, whose
+// name is name (byte for byte); 0 when there is none.
+int FindPlace(const Story& story, const std::string& name, int skip = 0);
+
 #endif  // SEIKKAILU_STORY_STORY_H_

@@ -47,7 +47,7 @@ size_t AfterItemEnd(const StoryFileReader& reader, size_t i) {
 }
 
 // The bytes of [from, to) without their NULs.
-std::string Kept(const StoryFileReader& reader, size_t from, size_t to) {
+std::string WithoutNuls(const StoryFileReader& reader, size_t from, size_t to) {
   std::string value(reader.bytes.substr(from, to - from));
   if (reader.hasNul) std::erase(value, Nul);
   return value;
@@ -58,10 +58,10 @@ std::string ReadQuotedValue(StoryFileReader& reader, size_t i) {
   size_t close = b.find(Quote, i);
   if (close == std::string_view::npos) {
     reader.position = b.size();  // the end of the file ends the value
-    return Kept(reader, i, b.size());
+    return WithoutNuls(reader, i, b.size());
   }
   reader.position = AfterItemEnd(reader, close + 1);
-  return Kept(reader, i, close);
+  return WithoutNuls(reader, i, close);
 }
 
 std::string ReadUnquotedValue(StoryFileReader& reader, size_t i) {
@@ -99,7 +99,10 @@ std::string ReadUnquotedValue(StoryFileReader& reader, size_t i) {
 }
 
 // The value of the bytes of one count field; false when it does not fit in
-// 16 bits.
+// 16 bits. Not ReadNumber (text/number_reading.h), whose rules are the place
+// number entry's: a count has no & forms and only leading blanks, and it is
+// rounded exactly on its decimal digits, where a double would take a count
+// such as 2.50000000000000001 for the half and round it down.
 bool NumberValue(std::string_view field, int16_t& value) {
   // The number is held as its significant digits and a power of ten:
   // digits * 10^exponent. Only the first MaxDigits count; whether any later
@@ -211,7 +214,7 @@ std::string ReadWholeLine(StoryFileReader& reader) {
     end = cr;
     break;
   }
-  std::string value = Kept(reader, start, end);
+  std::string value = WithoutNuls(reader, start, end);
   reader.position = end < b.size() ? AfterLineEnd(reader, end + 1) : end;
   return value;
 }

@@ -38,6 +38,9 @@ double ReadRadix(std::string_view s) {
   return value;
 }
 
+// The counts in the story file have a reader of their own (NumberValue in
+// story/story_file.cpp): other rules, and exact rounding within 16 bits,
+// where this one gives the nearest double.
 double ReadDecimal(std::string_view s) {
   size_t i = 0;
   bool negative = false;

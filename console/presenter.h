@@ -1,0 +1,48 @@
+// Frames: what the terminal is known to show, and the bytes that turn it into
+// the screen model. Pure: no terminal calls; the edge (console/terminal.h)
+// sends the bytes, and lists every sequence they may hold.
+#ifndef SEIKKAILU_CONSOLE_PRESENTER_H_
+#define SEIKKAILU_CONSOLE_PRESENTER_H_
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "console/screen.h"
+
+// What the terminal is known to show.
+struct ShownFrame {
+  bool known = false;  // false: the content is unknown; the next frame clears first
+  std::array<std::array<uint8_t, ScreenColumns>, ScreenRows> cells{};
+  int row = 0;  // terminal cursor, 1-based; 0 when not known
+  int column = 0;
+  bool cursorVisible = false;
+};
+
+// Appends to out the bytes that turn the terminal from `shown` into `model`,
+// and records the result in shown. Only changed cells are sent, in runs, with
+// a cursor move only where the cursor is not already at the cell; nothing at
+// all when nothing changed. The visible cursor ends at the model's cursor
+// (past the end of a row shows as column 80) when the model shows it.
+void AppendFrame(std::string& out, ShownFrame& shown, const Screen& model);
+
+// Appends the Finnish notice shown while the window is smaller than 80 x 25;
+// the frame becomes unknown so that the grid is repainted afterwards.
+void AppendSmallWindowNotice(std::string& out, ShownFrame& shown);
+
+// Appends the whole model cut to a window of rows x columns (smaller than
+// 80 x 25), for the last screen of a run that ends in a small window; the
+// cursor is shown at the model's cursor, kept inside the window.
+void AppendCroppedFrame(std::string& out, const Screen& model, int rows, int columns);
+
+// The content becomes unknown: the next frame clears the screen first.
+void ForgetFrame(ShownFrame& shown);
+
+// Records a screen just cleared: every cell blank, the cursor at the home
+// cell. The cursor's visibility is left as it is.
+void SetFrameCleared(ShownFrame& shown);
+
+// Appends the show-cursor sequence unless shown already has it visible.
+void AppendCursorShown(std::string& out, ShownFrame& shown);
+
+#endif  // SEIKKAILU_CONSOLE_PRESENTER_H_

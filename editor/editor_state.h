@@ -1,0 +1,23 @@
+// The editor's state: the current place, the current field of the place form
+// and the current choice. It belongs to the editor and lives while it runs.
+#ifndef SEIKKAILU_EDITOR_EDITOR_STATE_H_
+#define SEIKKAILU_EDITOR_EDITOR_STATE_H_
+
+enum FormFieldValue {
+  PlaceNumberField = 0,
+  NameField = 1,
+  DescriptionField = 2,
+  ChoiceCountField = 3,
+  ChoiceTextField = 4,
+  TargetField = 5,
+  NoticeField = 6,
+  DeleteField = 7,
+};
+
+struct EditorState {
+  int CurPlace = 1;   // 1..MaxPlaces
+  int FormField = NameField;  // 0..7
+  int CurChoice = 1;  // 1..MaxChoices
+};
+
+#endif  // SEIKKAILU_EDITOR_EDITOR_STATE_H_

@@ -1,0 +1,41 @@
+# Signals that end the program in a real terminal (tmux): for each one the
+# terminal is given back (stty mode kept, cursor shown, autowrap on) and the
+# process ends by that very signal. The ones noted between keys end the run
+# the orderly way; the fault signals restore from their handler.
+# Usage: bash signals_e2e.sh PATH-TO-SEIKKAILU SOURCE-DIR
+set -u
+program=$(realpath "$1")
+source_dir=$2
+source "$source_dir/tests/tmux_harness.sh"
+th_need_tmux
+ulimit -c 0  # SIGQUIT and the fault signals would leave core files
+th_init
+
+story=$TH_DIR/story
+mkdir -p "$story"
+cp "$source_dir/examples/story.ini" "$story/story.ini"
+
+# The last h or l of the autowrap mode (ESC [ ? 7) sent.
+last_autowrap_mode() {
+  LC_ALL=C grep -ao $'\e\\[?7[hl]' "$TH_RUN_DIR/bytes" | tail -n 1 | tail -c 2 | head -c 1
+}
+
+for signal in TERM INT QUIT USR1 USR2 ALRM PIPE VTALRM PROF XCPU XFSZ IO PWR RTMIN RTMAX \
+    SEGV BUS FPE ILL ABRT SYS TRAP; do
+  th_start "sig$signal" "$story" "$program"
+  if ! th_wait_text "MestaNro"; then
+    th_check "$signal: the form shows" false
+    continue
+  fi
+  th_signal "$signal"
+  number=$(kill -l "$signal")
+  th_check "$signal: ends by the signal" th_equals "$(th_wait_exit)" $((128 + number))
+  th_check "$signal: terminal mode kept" th_stty_kept
+  th_check "$signal: cursor shown" th_equals "$(th_last_cursor_mode)" h
+  th_check "$signal: autowrap on" th_equals "$(last_autowrap_mode)" h
+  th_check "$signal: the form stays" th_shows "MestaNro"
+  th_check "$signal: story.ini untouched" cmp -s "$story/story.ini" "$source_dir/examples/story.ini"
+  th_kill_run
+done
+
+th_done
