@@ -3,13 +3,8 @@
 # process ends by that very signal. The ones noted between keys end the run
 # the orderly way; the fault signals restore from their handler.
 # Usage: bash signals_e2e.sh PATH-TO-SEIKKAILU SOURCE-DIR
-set -u
-program=$(realpath "$1")
-source_dir=$2
-source "$source_dir/tests/tmux_harness.sh"
-th_need_tmux
+source "$(dirname "$0")/tmux_harness.sh"; th_begin "$@"
 ulimit -c 0  # SIGQUIT and the fault signals would leave core files
-th_init
 
 story=$TH_DIR/story
 mkdir -p "$story"
