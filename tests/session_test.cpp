@@ -38,7 +38,7 @@ std::string ShownRow(const std::string& screenText, int r) {
 TEST(SessionTest, EditTheDescriptionAndSave) {
   StoryDir dir;
   dir.Write(Example());
-  HeadlessRun run(dir.path, {KeyDown, KeyEnter, KeyBackspace, "!", KeyEnter, KeyEsc, "k"});
+  HeadlessRun run(dir.path, {KeyDown, KeyEnter, KeyBackspace, "!", KeyEnter, KeyEsc, "k", "e"});
 
   const std::string& first = run.keys.screensAtWait.at(0);
   EXPECT_EQ(ShownRow(first, 1), TitleLine);
@@ -69,7 +69,7 @@ TEST(SessionTest, FollowAChoiceDeleteItsPlaceAndTheNextStartRefusesTheStory) {
   // Down to the target line, Space follows to Sauna (slot 2), Up Up to the
   // delete line, Enter deletes it; Esc and k save.
   HeadlessRun run(dir.path, {KeyDown, KeyDown, KeyDown, KeyDown, KeySpace, KeyUp, KeyUp,
-                             KeyEnter, KeyEsc, "k"});
+                             KeyEnter, KeyEsc, "k", "e"});
   const std::string& followed = run.keys.screensAtWait.at(5);
   EXPECT_EQ(ShownRow(followed, 7), " MestaNro: 2");
   EXPECT_EQ(ShownRow(followed, 8), "*(Mestan Nimi): Sauna");
@@ -95,7 +95,7 @@ TEST(SessionTest, FollowAChoiceDeleteItsPlaceAndTheNextStartRefusesTheStory) {
 TEST(SessionTest, AnsweringNoLeavesTheFileAsItWas) {
   StoryDir dir;
   dir.Write(Example());
-  HeadlessRun run(dir.path, {KeyDown, KeyEnter, "x", KeyEnter, KeyEsc, KeyEnter, KeyUp, "e"});
+  HeadlessRun run(dir.path, {KeyDown, KeyEnter, "x", KeyEnter, KeyEsc, KeyEnter, KeyUp, "e", "e"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(dir.Read(), Example());
   EXPECT_EQ(run.Row(12).substr(0, 10), "     T\x84nks");
@@ -104,7 +104,7 @@ TEST(SessionTest, AnsweringNoLeavesTheFileAsItWas) {
 TEST(SessionTest, AnEmptyStoryGoesStraightToTheFormOfSlotOne) {
   StoryDir dir;
   dir.Write("");
-  HeadlessRun run(dir.path, {KeyEsc, "k"});
+  HeadlessRun run(dir.path, {KeyEsc, "k", "e"});
   const std::string& first = run.keys.screensAtWait.at(0);
   EXPECT_EQ(ShownRow(first, 8), "*(Mestan Nimi):");
   EXPECT_EQ(ShownRow(first, 11), " valintoja yht: 0");
@@ -121,11 +121,11 @@ TEST(ScriptedKeysTest, CheckpointRecordsTheScreenAndTypesNothing) {
   StoryDir dir;
   dir.Write("");
   HeadlessRun run(dir.path, {Checkpoint("form"), KeyDown, Checkpoint("description"), KeyEsc,
-                             Checkpoint("question"), "e"});
+                             Checkpoint("question"), "e", "e"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(RowOf(run.keys.At("form").text, 8), Padded("*(Mestan Nimi):"));
   EXPECT_EQ(RowOf(run.keys.At("description").text, 9), Padded("*Selite:"));
   EXPECT_FALSE(run.keys.At("question").cursorVisible);
-  EXPECT_EQ(run.keys.waits, 3);  // form, description, save question
+  EXPECT_EQ(run.keys.waits, 4);  // form, description, save question, offer
 }
 }  // namespace
