@@ -40,6 +40,8 @@ th_keys Escape
 sleep 0.2  # past the lone-Esc delay
 th_settle
 th_keys e
+th_wait_text "Ajetaanks seikkailu??? (k/e)"
+th_keys e  # no play
 status=$(th_wait_exit)
 check "farewell run ends with status 0" equals "$status" 0
 check "farewell line on row 12" equals "$(th_row 12)" "$farewell"
