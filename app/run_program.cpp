@@ -3,6 +3,7 @@
 #include <memory>
 #include <new>
 
+#include "app/play_offer.h"
 #include "console/fatal_error.h"
 #include "editor/editor_loop.h"
 #include "editor/title_screen.h"
@@ -16,13 +17,6 @@ namespace {
 const std::string FarewellLine =
     "     T\x84nks foor jiyysing da tes prougram! Pliis bii b\x84k suun, rait?";
 
-void ShowFarewell(Screen& screen) {
-  SetWindow(screen, 1, 24);
-  ClearWindow(screen);
-  MoveCursor(screen, 12, 1);
-  WriteText(screen, FarewellLine, false);
-}
-
 // Returns the status; false from a phase means "the program ends here".
 int RunPhases(Screen& screen, KeySource& keys, const std::string& directory) {
   SetUpConsole(screen);
@@ -33,11 +27,19 @@ int RunPhases(Screen& screen, KeySource& keys, const std::string& directory) {
   ShowTitleScreen(screen);
   RunEditor(*story, screen, keys);
   SaveStory(*story, screen, keys, directory);
+  if (!OfferPlay(story, screen, keys, directory)) return OrderlyEndStatus;
   ShowFarewell(screen);
   return OrderlyEndStatus;
 }
 
 }  // namespace
+
+void ShowFarewell(Screen& screen) {
+  SetWindow(screen, 1, 24);
+  ClearWindow(screen);
+  MoveCursor(screen, 12, 1);
+  WriteText(screen, FarewellLine, false);
+}
 
 int FatalStop(Screen& screen, KeySource& keys, const std::string& message) {
   if (screen.column != 1) WriteRaw(screen, "", true);
@@ -51,17 +53,13 @@ int FatalStop(Screen& screen, KeySource& keys, const std::string& message) {
   return FatalStopStatus;
 }
 
-int RunProgram(Screen& screen, KeySource& keys, const std::string& directory) {
-  int endSignal = 0;
-  return RunProgram(screen, keys, directory, endSignal);
-}
-
-int RunProgram(Screen& screen, KeySource& keys, const std::string& directory, int& endSignal) {
+int RunWithFatalStop(Screen& screen, KeySource& keys, const std::function<int()>& phases,
+                     int& endSignal) {
   endSignal = 0;
   int status;
   try {
     try {
-      status = RunPhases(screen, keys, directory);
+      status = phases();
     } catch (const FatalError& failure) {
       status = FatalStop(screen, keys, failure.message);
     } catch (const std::bad_alloc&) {
@@ -73,4 +71,13 @@ int RunProgram(Screen& screen, KeySource& keys, const std::string& directory, in
   }
   ShowCursor(screen, true);
   return status;
+}
+
+int RunProgram(Screen& screen, KeySource& keys, const std::string& directory, int& endSignal) {
+  return RunWithFatalStop(screen, keys, [&] { return RunPhases(screen, keys, directory); }, endSignal);
+}
+
+int RunProgram(Screen& screen, KeySource& keys, const std::string& directory) {
+  int endSignal = 0;
+  return RunProgram(screen, keys, directory, endSignal);
 }

@@ -3,6 +3,7 @@
 #ifndef SEIKKAILU_APP_RUN_PROGRAM_H_
 #define SEIKKAILU_APP_RUN_PROGRAM_H_
 
+#include <functional>
 #include <string>
 
 #include "console/key_source.h"
@@ -16,8 +17,8 @@ constexpr int FatalStopStatus = 255;
 constexpr int TerminalLostStatus = 129;
 
 // Runs console set-up, loading of directory/story.ini, the check, the title
-// screen, the editor, the save dialogue and the farewell screen, and returns
-// the exit status. The screen is left as the user must see it at the end,
+// screen, the editor, the save dialogue, the offer to play and the farewell
+// screen, and returns the exit status. The screen is left as the user must see it at the end,
 // with the visible cursor on.
 int RunProgram(Screen& screen, KeySource& keys, const std::string& directory);
 
@@ -25,6 +26,17 @@ int RunProgram(Screen& screen, KeySource& keys, const std::string& directory);
 // signal), endSignal is its number, else 0. The caller then ends the process
 // by that signal once the terminal is restored.
 int RunProgram(Screen& screen, KeySource& keys, const std::string& directory, int& endSignal);
+
+// Runs phases and returns its status, or the fatal stop's status for a
+// FatalError or exhausted memory, or TerminalLostStatus; then shows the
+// visible cursor. The one place where the fatal stop is run.
+// endSignal as for RunProgram.
+int RunWithFatalStop(Screen& screen, KeySource& keys, const std::function<int()>& phases,
+                     int& endSignal);
+
+// The farewell screen: window rows 1 to 24 cleared, the farewell line on row
+// 12 without a line end.
+void ShowFarewell(Screen& screen);
 
 // The fatal stop on its own: the message, "Hit any key to return to system",
 // one key, status 255.

@@ -76,3 +76,32 @@ int Cp437Byte(char32_t codePoint) {
     if (CodePoints[b] == codePoint) return b;
   return -1;
 }
+
+bool Utf8ToCp437(std::string_view utf8, std::string& text) {
+  text.clear();
+  size_t i = 0;
+  while (i < utf8.size()) {
+    const uint8_t lead = static_cast<uint8_t>(utf8[i]);
+    if (lead < 0x80) {
+      text += static_cast<char>(lead);
+      ++i;
+      continue;
+    }
+    if (lead < 0xC2 || lead > 0xF4) return false;
+    const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    if (utf8.size() - i < length) return false;
+    char32_t codePoint = lead & (0x7F >> length);
+    for (size_t k = 1; k < length; ++k) {
+      const uint8_t next = static_cast<uint8_t>(utf8[i + k]);
+      if ((next & 0xC0) != 0x80) return false;
+      codePoint = (codePoint << 6) | (next & 0x3F);
+    }
+    const bool overlong = (length == 3 && codePoint < 0x800) || (length == 4 && codePoint < 0x10000);
+    if (overlong || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) return false;
+    const int byte = Cp437Byte(codePoint);
+    if (byte < 0) return false;
+    text += static_cast<char>(byte);
+    i += length;
+  }
+  return true;
+}

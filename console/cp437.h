@@ -8,6 +8,7 @@
 #define SEIKKAILU_CONSOLE_CP437_H_
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 // The UTF-8 bytes (1 to 3) of the glyph shown for a screen byte.
@@ -17,5 +18,11 @@ std::string_view Cp437Glyph(uint8_t byte);
 // or -1 when the table has no such character. U+0020 gives 32, never 0;
 // U+00A0 gives 255.
 int Cp437Byte(char32_t codePoint);
+
+// A UTF-8 text (a command-line argument) in code page 437, as typing it
+// would give: ASCII bytes stay, every other character becomes its byte by
+// Cp437Byte. Returns false, with text undefined, for broken UTF-8 or a
+// character the table lacks.
+bool Utf8ToCp437(std::string_view utf8, std::string& text);
 
 #endif  // SEIKKAILU_CONSOLE_CP437_H_

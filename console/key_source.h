@@ -14,7 +14,7 @@
 
 // The key strings the phases act on.
 inline const std::string KeyUp{'\0', 'H'}, KeyDown{'\0', 'P'}, KeyLeft{'\0', 'K'},
-    KeyRight{'\0', 'M'}, KeyF1{'\0', ';'};
+    KeyRight{'\0', 'M'}, KeyF1{'\0', ';'}, KeyF5{'\0', '?'};
 inline const std::string KeyEnter = "\r", KeyEsc = "\x1b", KeyBackspace = "\b", KeySpace = " ";
 
 // Thrown by a key source when its terminal has gone away (signal 0: a

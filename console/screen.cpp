@@ -12,6 +12,9 @@ void ScrollUp(Screen& s, int top, int bottom) {
   BlankRow(s, bottom);
 }
 
+// How Write treats the window and the control bytes.
+enum class WriteMode { Window, Raw, Glyphs };
+
 void LineEnd(Screen& s, bool raw) {
   s.column = 1;
   if (raw) {
@@ -35,12 +38,16 @@ void PutByte(Screen& s, uint8_t byte, bool raw) {
   ++s.column;
 }
 
-void Write(Screen& s, std::string_view text, bool lineEnd, bool raw) {
+void Write(Screen& s, std::string_view text, bool lineEnd, WriteMode mode) {
+  const bool raw = mode == WriteMode::Raw;
+  const bool controls = mode != WriteMode::Glyphs;
   int room = PastEndColumn - s.column;
   if (static_cast<int>(text.size()) > room && s.column != 1) LineEnd(s, raw);
   for (char ch : text) {
     uint8_t byte = static_cast<uint8_t>(ch);
-    if (byte == 10 || byte == 13) {
+    if (!controls) {
+      PutByte(s, byte, raw);
+    } else if (byte == 10 || byte == 13) {
       LineEnd(s, raw);
     } else if (byte == 9) {
       do PutByte(s, ' ', raw);
@@ -82,11 +89,15 @@ void MoveCursor(Screen& screen, int row, int column) {
 void ShowCursor(Screen& screen, bool visible) { screen.cursorVisible = visible; }
 
 void WriteText(Screen& screen, std::string_view text, bool lineEnd) {
-  Write(screen, text, lineEnd, false);
+  Write(screen, text, lineEnd, WriteMode::Window);
 }
 
 void WriteRaw(Screen& screen, std::string_view text, bool lineEnd) {
-  Write(screen, text, lineEnd, true);
+  Write(screen, text, lineEnd, WriteMode::Raw);
+}
+
+void WriteGlyphs(Screen& screen, std::string_view text) {
+  Write(screen, text, false, WriteMode::Glyphs);
 }
 
 std::string RowText(const Screen& screen, int row) {

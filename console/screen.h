@@ -57,6 +57,11 @@ void WriteText(Screen& screen, std::string_view text, bool lineEnd);
 // scrolls the whole screen, rows 1 to 25. Used by the fatal stop.
 void WriteRaw(Screen& screen, std::string_view text, bool lineEnd);
 
+// Writes text like WriteText without a line end, except that every byte, tab,
+// line feed and carriage return included, goes into a cell as its glyph and
+// moves the cursor one column: nothing in the text acts as a control.
+void WriteGlyphs(Screen& screen, std::string_view text);
+
 // Row r (1..25) as its 80 bytes, or the whole screen as 25 such rows each
 // followed by '\n'; trailing blanks are kept, so columns line up in tests.
 std::string RowText(const Screen& screen, int row);

@@ -4,6 +4,8 @@
 
 #include "editor/field_actions.h"
 #include "editor/place_form.h"
+#include "editor/title_screen.h"
+#include "play/player.h"
 
 namespace {
 
@@ -76,6 +78,11 @@ bool EditorPass(Story& story, Screen& screen, KeySource& keys, EditorState& stat
     if (state.FormField == TargetField) FollowTarget(story, state);
   } else if (key == KeyEnter) {
     ActOnField(story, screen, keys, state);
+  } else if (key == KeyF5) {
+    // Play-test from here, unsaved edits included; the frame comes back and
+    // the next pass draws the form of the same state.
+    PlayStory(story, state.CurPlace, screen, keys);
+    ShowTitleScreen(screen);
   }
   // Up and Down wrap around the form.
   if (state.FormField < PlaceNumberField) state.FormField = DeleteField;

@@ -9,6 +9,8 @@
 #include "story/story.h"
 
 // Runs passes from the initial state until Esc; changes the story in place.
+// F5 plays the story as it stands from the current place and then draws the
+// title screen's frame again; the state is kept.
 void RunEditor(Story& story, Screen& screen, KeySource& keys);
 
 #endif  // SEIKKAILU_EDITOR_EDITOR_LOOP_H_

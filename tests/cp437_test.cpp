@@ -60,3 +60,31 @@ TEST(Cp437, BytesOfCharacters) {
   EXPECT_EQ(Cp437Byte(U'\u20AC'), -1);  // € is not in the table
   EXPECT_EQ(Cp437Byte(U'\U0001F600'), -1);
 }
+
+TEST(Cp437, Utf8TextsInCodePage437) {
+  struct Case {
+    std::string utf8;
+    bool ok;
+    std::string cp437;
+  };
+  const Case cases[] = {
+      {"", true, ""},
+      {"M\xc3\xb6kin piha", true, "M\x94kin piha"},
+      {"\xc3\xa4\xc3\x84\xc3\xb6\xc3\x96", true, "\x84\x8e\x94\x99"},
+      {"\xe2\x96\x88\xe2\x98\xba\t", true, "\xdb\x01\t"},  // block, smiley picture, tab
+      {"\xe2\x82\xac", false, ""},                         // euro sign: not in the table
+      {"\xf0\x9f\x98\x80", false, ""},                     // an emoji
+      {"\xe4", false, ""},                                 // ISO 8859-1 ä, not UTF-8
+      {"a\xc3", false, ""},                                // cut short
+      {"\xc3\x28", false, ""},                             // no continuation byte
+      {"\xc0\xa0", false, ""},                             // overlong blank
+      {"\xed\xa0\x80", false, ""},                         // surrogate
+  };
+  for (const Case& c : cases) {
+    std::string text;
+    EXPECT_EQ(Utf8ToCp437(c.utf8, text), c.ok) << c.utf8;
+    if (c.ok) {
+      EXPECT_EQ(text, c.cp437) << c.utf8;
+    }
+  }
+}

@@ -56,6 +56,8 @@ th_check "control keys: form unchanged" th_equals "$(th_capture)" "$form"
 th_keys Escape
 th_wait_text "Tallennetaaks? (k/e)"
 th_keys e
+th_wait_text "Ajetaanks seikkailu??? (k/e)"
+th_keys e  # no play
 th_check "control keys: status 0 after Esc and e" th_equals "$(th_wait_exit)" 0
 
 # SIGTERM in the line editor: the program ends by the signal, the terminal

@@ -28,7 +28,8 @@ std::string Repeat(const std::string& piece, int times) {
 
 // In this branch the editor hands over at once; a leading Esc would leave a
 // real editor and is ignored by the save question.
-std::deque<std::string> Answer(const std::string& key) { return {KeyEsc, key, "x"}; }
+// The offer to play that follows ignores "x" and is declined.
+std::deque<std::string> Answer(const std::string& key) { return {KeyEsc, key, "x", "e"}; }
 
 bool ScreenShows(const HeadlessRun& run, const std::string& text) {
   return ScreenText(run.screen).find(text) != std::string::npos;
@@ -101,7 +102,7 @@ TEST(SaveStoryTest, AnsweringNoLeavesTheFileAsItWas) {
   for (std::string no : {"e", "E"}) {
     StoryDir dir;
     dir.Write(original);
-    HeadlessRun run(dir.path, {KeyEsc, "x", KeyUp, KeyEnter, KeyF1, " ", no});
+    HeadlessRun run(dir.path, {KeyEsc, "x", KeyUp, KeyEnter, KeyF1, " ", no, "e"});
     EXPECT_EQ(run.status, OrderlyEndStatus);
     EXPECT_EQ(run.keys.keys.size(), 0u);
     EXPECT_EQ(dir.Read(), original);

@@ -39,6 +39,8 @@ th_check "escapes: no alternate screen or colour sent" \
 th_keys Escape
 th_wait_text "Tallennetaaks? (k/e)"
 th_keys e
+th_wait_text "Ajetaanks seikkailu??? (k/e)"
+th_keys e  # no play
 th_check "escapes: status 0" th_equals "$(th_wait_exit)" 0
 th_check "escapes: no bell at all" th_equals "$(th_bells)" 0
 th_check "escapes: story.ini untouched" cmp -s "$dir/story.ini" "$TH_DIR/escapes.before"
@@ -83,6 +85,8 @@ th_check "resize in the line editor: editing goes on" \
 th_keys Escape
 th_wait_text "Tallennetaaks? (k/e)"
 th_keys e
+th_wait_text "Ajetaanks seikkailu??? (k/e)"
+th_keys e  # no play
 th_check "resize: status 0" th_equals "$(th_wait_exit)" 0
 th_check "resize: terminal mode kept" th_stty_kept
 

@@ -110,6 +110,25 @@ TEST(ScreenTest, TabsAndLineBytes) {
   EXPECT_EQ(s.column, 9);
 }
 
+TEST(ScreenTest, GlyphWritingPutsControlBytesIntoCells) {
+  Screen s;
+  SetUpConsole(s);
+  MoveCursor(s, 3, 1);
+  WriteGlyphs(s, "a\tb\nc\rd\x1b");
+  EXPECT_EQ(Row(s, 3).substr(0, 9), "a\tb\nc\rd\x1b ");
+  EXPECT_EQ(Row(s, 4), std::string(80, ' '));
+  EXPECT_EQ(s.row, 3);
+  EXPECT_EQ(s.column, 9);
+  // The fit check and the wrap at column 80 stay as in WriteText.
+  MoveCursor(s, 5, 79);
+  WriteGlyphs(s, "xyz");
+  EXPECT_EQ(Row(s, 6).substr(0, 4), "xyz ");
+  MoveCursor(s, 8, 1);
+  WriteGlyphs(s, std::string(81, '\n'));
+  EXPECT_EQ(Row(s, 8), std::string(80, '\n'));
+  EXPECT_EQ(Row(s, 9).substr(0, 2), "\n ");
+}
+
 TEST(ScreenTest, RawWritingScrollsTheWholeScreen) {
   Screen s = WindowedScreen(7, 20);
   MoveCursor(s, 25, 1);

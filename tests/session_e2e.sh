@@ -156,6 +156,8 @@ wait_for "Tallennetaaks? (k/e)"
 th_check "save question on row 7, row 25 blank" \
   th_equals "$(th_row 7)|$(th_row 25)" "Tallennetaaks? (k/e)|"
 th_keys k
+wait_for "Ajetaanks seikkailu??? (k/e)"
+th_keys e  # no play
 status=$(th_wait_exit)
 th_check "session ends with status 0" th_equals "$status" 0
 

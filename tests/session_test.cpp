@@ -39,7 +39,7 @@ TEST(SessionTest, EditTheDescriptionAndSave) {
   StoryDir dir;
   dir.Write(Example());
   HeadlessRun run(dir.path, {Checkpoint("first form"), KeyDown, KeyEnter, KeyBackspace, "!",
-                             Checkpoint("typing"), KeyEnter, KeyEsc, "k"});
+                             Checkpoint("typing"), KeyEnter, KeyEsc, "k", "e"});
 
   const std::string& first = run.keys.At("first form").text;
   EXPECT_EQ(ShownRow(first, 1), TitleLine);
@@ -70,7 +70,7 @@ TEST(SessionTest, FollowAChoiceDeleteItsPlaceAndTheNextStartRefusesTheStory) {
   // Down to the target line, Space follows to Sauna (slot 2), Up Up to the
   // delete line, Enter deletes it; Esc and k save.
   HeadlessRun run(dir.path, {KeyDown, KeyDown, KeyDown, KeyDown, KeySpace, Checkpoint("followed"), KeyUp,
-                             KeyUp, KeyEnter, Checkpoint("deleted"), KeyEsc, "k"});
+                             KeyUp, KeyEnter, Checkpoint("deleted"), KeyEsc, "k", "e"});
   const std::string& followed = run.keys.At("followed").text;
   EXPECT_EQ(ShownRow(followed, 7), " MestaNro: 2");
   EXPECT_EQ(ShownRow(followed, 8), "*(Mestan Nimi): Sauna");
@@ -96,7 +96,7 @@ TEST(SessionTest, FollowAChoiceDeleteItsPlaceAndTheNextStartRefusesTheStory) {
 TEST(SessionTest, AnsweringNoLeavesTheFileAsItWas) {
   StoryDir dir;
   dir.Write(Example());
-  HeadlessRun run(dir.path, {KeyDown, KeyEnter, "x", KeyEnter, KeyEsc, KeyEnter, KeyUp, "e"});
+  HeadlessRun run(dir.path, {KeyDown, KeyEnter, "x", KeyEnter, KeyEsc, KeyEnter, KeyUp, "e", "e"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(dir.Read(), Example());
   EXPECT_EQ(run.Row(12).substr(0, 10), "     T\x84nks");
@@ -105,7 +105,7 @@ TEST(SessionTest, AnsweringNoLeavesTheFileAsItWas) {
 TEST(SessionTest, AnEmptyStoryGoesStraightToTheFormOfSlotOne) {
   StoryDir dir;
   dir.Write("");
-  HeadlessRun run(dir.path, {Checkpoint("form"), KeyEsc, "k"});
+  HeadlessRun run(dir.path, {Checkpoint("form"), KeyEsc, "k", "e"});
   const std::string& first = run.keys.At("form").text;
   EXPECT_EQ(ShownRow(first, 8), "*(Mestan Nimi):");
   EXPECT_EQ(ShownRow(first, 11), " valintoja yht: 0");
@@ -122,11 +122,11 @@ TEST(ScriptedKeysTest, CheckpointRecordsTheScreenAndTypesNothing) {
   StoryDir dir;
   dir.Write("");
   HeadlessRun run(dir.path, {Checkpoint("form"), KeyDown, Checkpoint("description"), KeyEsc,
-                             Checkpoint("question"), "e"});
+                             Checkpoint("question"), "e", "e"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(RowOf(run.keys.At("form").text, 8), Padded("*(Mestan Nimi):"));
   EXPECT_EQ(RowOf(run.keys.At("description").text, 9), Padded("*Selite:"));
   EXPECT_FALSE(run.keys.At("question").cursorVisible);
-  EXPECT_EQ(run.keys.waits, 3);  // form, description, save question
+  EXPECT_EQ(run.keys.waits, 4);  // form, description, save question, offer
 }
 }  // namespace

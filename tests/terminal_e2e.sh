@@ -27,6 +27,8 @@ th_wait_text " Tuhoa mesta" && th_settle
 th_keys Escape
 th_wait_text "Tallennetaaks? (k/e)"
 th_keys e
+th_wait_text "Ajetaanks seikkailu??? (k/e)"
+th_keys e  # no play
 status=$(th_wait_exit)
 th_check "farewell run ends with status 0" th_equals "$status" 0
 th_check "farewell line on row 12" th_equals "$(th_row 12)" "$farewell"
