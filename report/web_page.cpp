@@ -119,7 +119,7 @@ const char PageScript[] = R"js(
     placeBox.replaceChildren.apply(placeBox, rows);
     if (count > 0) {
       promptBox.replaceChildren(element('p', 'prompt',
-          'Mit\u00e4s teht\u00e4\u00e4n? Paina ' + (count === 1 ? '1' : '1-' + count) + ' (Esc lopettaa).'));
+          'Mit\u00e4s tehd\u00e4\u00e4n? Paina ' + (count === 1 ? '1' : '1-' + count) + ' (Esc lopettaa).'));
     } else {
       wait([], 'LOPPU. ' + GoOnText, function () { go(1); });
     }
