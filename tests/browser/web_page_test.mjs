@@ -312,6 +312,7 @@ test('hostile texts show literally and run nothing', async () => {
     overflow: document.documentElement.scrollWidth - document.documentElement.clientWidth,
   }));
   assert.deepEqual(markup, { pwned: 'undefined', elements: 0, scripts: 2, overflow: 0 });
+  await page.screenshot({ path: path.join(artifactDir, 'web-page-hostile-phone.png'), fullPage: true });
   assert.deepEqual(seen.dialogs, []);
   assert.deepEqual(seen.consoleErrors, []);
   assert.deepEqual(seen.pageErrors, []);
