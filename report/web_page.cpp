@@ -9,6 +9,7 @@ namespace {
 // keeps its blanks and wraps anywhere, so nothing scrolls sideways on a
 // phone. Each block is followed by one blank row, as on the console.
 const char PageStyle[] = R"css(
+:root { color-scheme: dark; }
 html, body { margin: 0; background: #000; color: #aaa; }
 body { font-family: "DejaVu Sans Mono", "Liberation Mono", Menlo, Consolas, monospace; font-size: 1rem; line-height: 1.25; }
 main { box-sizing: border-box; max-width: calc(80ch + 2ch); margin: 0 auto; padding: 1.25em 1ch; }
