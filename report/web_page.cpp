@@ -118,6 +118,7 @@ const char PageScript[] = R"js(
       rows.push(list);
     }
     placeBox.replaceChildren.apply(placeBox, rows);
+    document.title = place.name || 'Seikkailu';
     if (count > 0) {
       promptBox.replaceChildren(element('p', 'prompt',
           'Mit\u00e4s tehd\u00e4\u00e4n? Paina ' + (count === 1 ? '1' : '1-' + count) + ' (Esc lopettaa).'));

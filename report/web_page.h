@@ -7,7 +7,7 @@
 // createElement and textContent only. A Content-Security-Policy lets only
 // that script and the page's style run, by their SHA-256 hashes. The address
 // follows the place shown (page.html#12 starts at place 12), so Back and
-// Forward step through the play.
+// Forward step through the play; the title is the name of the place shown.
 #ifndef SEIKKAILU_REPORT_WEB_PAGE_H_
 #define SEIKKAILU_REPORT_WEB_PAGE_H_
 

@@ -267,6 +267,7 @@ test('Back and Forward step through the places shown', async () => {
   await page.goBack();
   await waitForHeading(page, Example.shore);
   await expectScreen(page, Example.shore, '#3');
+  assert.equal(await page.title(), 'Ranta');  // the history lists the places by name
   await page.goBack();
   await waitForHeading(page, Example.yard);
   await expectScreen(page, Example.yard, '#1');
