@@ -5,10 +5,12 @@
 // "seikkailu play [PLACE]" plays the story instead of editing it.
 #include <unistd.h>
 
+#include <iostream>
 #include <string>
 #include <string_view>
 
 #include "app/play_command.h"
+#include "app/html_command.h"
 #include "app/run_program.h"
 #include "console/terminal.h"
 #include "console/terminal_keys.h"
@@ -24,6 +26,13 @@ void WriteErrorLine(const std::string& text) {
 int main(int argc, char** argv) {
   const bool play = argc >= 2 && std::string_view(argv[1]) == "play";
   const std::string place = play && argc >= 3 ? argv[2] : "";
+  if (argc >= 2 && argv[1] == std::string("html")) {
+    if (argc > 3) {
+      std::cerr << "usage: seikkailu html [FILE]\n";
+      return HtmlFailedStatus;
+    }
+    return RunHtmlCommand(argc == 3 ? argv[2] : "story.ini", std::cout, std::cerr);
+  }
   Terminal terminal;
   std::string failure;
   if (!OpenTerminal(terminal, failure)) {

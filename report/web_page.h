@@ -1,0 +1,21 @@
+// The story as one self-contained web page that plays it by the rules of the
+// terminal player: place screens, numbered choices, notices, the message for
+// a place that does not exist, and endings that start again from place 1.
+//
+// The page is HTML5 in UTF-8 and loads nothing: the story is embedded as
+// JSON data, played by the page's own script, which builds the screens with
+// createElement and textContent only. A Content-Security-Policy lets only
+// that script and the page's style run, by their SHA-256 hashes. The address
+// follows the place shown (page.html#12 starts at place 12), so Back and
+// Forward step through the play; the title is the name of the place shown.
+#ifndef SEIKKAILU_REPORT_WEB_PAGE_H_
+#define SEIKKAILU_REPORT_WEB_PAGE_H_
+
+#include <string>
+
+#include "story/story.h"
+
+// The whole page. Pure: the same story gives the same bytes.
+std::string WebPage(const Story& story);
+
+#endif  // SEIKKAILU_REPORT_WEB_PAGE_H_

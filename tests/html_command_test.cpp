@@ -1,0 +1,161 @@
+#include "app/html_command.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "report/web_page.h"
+#include "story/load_story.h"
+#include "story/load_story_file.h"
+#include "story_dir.h"
+
+namespace {
+
+std::string Repeat(const std::string& piece, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += piece;
+  return text;
+}
+
+std::string Between(const std::string& text, const std::string& from, const std::string& to) {
+  size_t start = text.find(from);
+  if (start == std::string::npos) return "";
+  start += from.size();
+  return text.substr(start, text.find(to, start) - start);
+}
+
+size_t Count(const std::string& text, const std::string& piece) {
+  size_t n = 0;
+  for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++n;
+  return n;
+}
+
+TEST(HtmlCommandTest, WritesThePageOrOneErrorLineWithStatus2) {
+  StoryDir dir;
+  dir.Write("A\r\n\r\n 0 \r\n", "good.ini");
+  dir.Write("A\r\nno count line\r\n", "short.ini");
+  dir.Write("A\r\n\r\n 99999 \r\n", "overflow.ini");
+  dir.Write("P\xe4\xe4\r\n\r\n 6 \r\n", "choices.ini");
+  dir.Write(Repeat("\r\n\r\n 0 \r\n", 500) + "\r\n", "places.ini");
+  struct Case {
+    std::string file, error;
+  } cases[] = {
+      {dir.File("good.ini"), ""},
+      {dir.File("missing.ini"), "File not found"},
+      {dir.path, "Path/File access error"},
+      {dir.File("good.ini") + "/x", "Path not found"},
+      {dir.File("short.ini"), "Input past end of file"},
+      {dir.File("overflow.ini"), "Overflow"},
+      {dir.File("choices.ini"), "Liikaa valintoja mestassa 'P\xc3\xa4\xc3\xa4'. Maksimi on 5. Sul on 6."},
+      {dir.File("places.ini"),
+       "No voi SAASTA! Sul on liikaa niit mestoi. T\xc3\xa4s systeemoinniss maksimi on 500. "
+       "Sull niit oli siis jopas 501."},
+  };
+  for (const Case& c : cases) {
+    std::ostringstream out, err;
+    int status = RunHtmlCommand(c.file, out, err);
+    if (c.error.empty()) {
+      EXPECT_EQ(status, HtmlWrittenStatus);
+      EXPECT_EQ(out.str().rfind("<!DOCTYPE html>\n", 0), 0u);
+      EXPECT_EQ(err.str(), "");
+    } else {
+      EXPECT_EQ(status, HtmlFailedStatus) << c.file;
+      EXPECT_EQ(out.str(), "") << c.file;
+      EXPECT_EQ(err.str(), "seikkailu: " + c.file + ": " + c.error + "\n");
+    }
+  }
+}
+
+TEST(HtmlCommandTest, AFailedWriteIsAFailure) {
+  StoryDir dir;
+  dir.Write("A\r\n\r\n 0 \r\n");
+  std::ostringstream out, err;
+  out.setstate(std::ios::badbit);
+  EXPECT_EQ(RunHtmlCommand(dir.File(), out, err), HtmlFailedStatus);
+  EXPECT_EQ(err.str(), "seikkailu: standard output: write failed\n");
+}
+
+// The loader without a screen must read what LoadStory reads.
+TEST(HtmlCommandTest, LoadStoryBytesGivesTheTablesOfLoadStory) {
+  const std::string files[] = {
+      "",
+      "P\xe4\xe4\r\n desc \r\n 2 \r\ngo\r\nEnd\r\nnote\r\nback\r\nP\xe4\xe4\r\n\r\nEnd\r\nx\r\n-1 ",
+      "\"a, b\" ,rest\r\n 2.5 \r\nt\r\n\"a\r\nn\r\nx\r\ny\r\nz\x1a junk",
+  };
+  for (const std::string& bytes : files) {
+    StoryDir dir;
+    dir.Write(bytes);
+    auto screenless = std::make_unique<Story>(), loaded = std::make_unique<Story>();
+    EXPECT_EQ(LoadStoryBytes(*screenless, bytes), "");
+    Screen screen;
+    ScriptedKeys keys{{}};
+    ASSERT_TRUE(LoadStory(*loaded, screen, keys, dir.path));
+    EXPECT_EQ(screenless->PlaceCount, loaded->PlaceCount);
+    for (int p = 1; p <= MaxPlaces; ++p) {
+      const Place &a = PlaceAt(*screenless, p), &b = PlaceAt(*loaded, p);
+      ASSERT_EQ(a.name, b.name) << p;
+      ASSERT_EQ(a.description, b.description) << p;
+      ASSERT_EQ(a.choiceCount, b.choiceCount) << p;
+      for (int c = 1; c <= MaxChoices; ++c) {
+        ASSERT_EQ(ChoiceAt(a, c).text, ChoiceAt(b, c).text);
+        ASSERT_EQ(ChoiceAt(a, c).target, ChoiceAt(b, c).target);
+        ASSERT_EQ(ChoiceAt(a, c).notice, ChoiceAt(b, c).notice);
+      }
+    }
+  }
+}
+
+struct SmallStory {
+  SmallStory() {
+    PlaceAt(*story, 1).name = "Piha";
+    PlaceAt(*story, 2).name = "piha";
+    PlaceAt(*story, 3).name = "Piha ";
+    PlaceAt(*story, 4).name = "Piha";  // a duplicate: the first one counts
+    Place& place = PlaceAt(*story, 1);
+    place.choiceCount = 5;
+    const char* targets[] = {"Piha ", "Piha", "Kellari", "", "piha"};
+    for (int c = 1; c <= 5; ++c) ChoiceAt(place, c).target = targets[c - 1];
+    ChoiceAt(PlaceAt(*story, 4), 1).text = "above the count: never shown";
+  }
+  std::unique_ptr<Story> story = std::make_unique<Story>();
+};
+
+TEST(WebPageTest, EachChoiceCarriesTheFirstSlotNamedByItsTarget) {
+  SmallStory s;
+  const std::string json = Between(WebPage(*s.story), "<script type=\"application/json\" id=\"story\">",
+                                   "</script>");
+  // Byte for byte: letter case and a trailing blank count; an empty target
+  // names the first unused slot; a name no slot has gives 0.
+  EXPECT_NE(json.find("\"target\":\"Piha \",\"notice\":\"\",\"to\":3}"), std::string::npos);
+  EXPECT_NE(json.find("\"target\":\"Piha\",\"notice\":\"\",\"to\":1}"), std::string::npos);
+  EXPECT_NE(json.find("\"target\":\"Kellari\",\"notice\":\"\",\"to\":0}"), std::string::npos);
+  EXPECT_NE(json.find("\"target\":\"\",\"notice\":\"\",\"to\":5}"), std::string::npos);
+  EXPECT_NE(json.find("\"target\":\"piha\",\"notice\":\"\",\"to\":2}"), std::string::npos);
+  // Slots 1 to 4 only: the last used one ends the list; choices above the
+  // count stay out.
+  EXPECT_EQ(Count(json, "\"name\":"), 4u);
+  EXPECT_EQ(json.find("above the count"), std::string::npos);
+}
+
+TEST(WebPageTest, NoStoryTextEndsAnElementOfThePage) {
+  auto story = std::make_unique<Story>();
+  const std::string hostile = "</script><script>x()</script></title><!-- <style>]]>\x01";
+  Place& place = PlaceAt(*story, 1);
+  place.name = hostile;
+  place.description = hostile;
+  place.choiceCount = 1;
+  ChoiceAt(place, 1) = {hostile, hostile, hostile};
+  const std::string page = WebPage(*story);
+  EXPECT_EQ(Count(page, "<script"), 2u);
+  EXPECT_EQ(Count(page, "</script"), 2u);
+  EXPECT_EQ(Count(page, "</title"), 1u);
+  EXPECT_EQ(Count(page, "<style"), 1u);
+  EXPECT_EQ(Count(page, "<!--"), 0u);
+  EXPECT_EQ(Between(page, "<title>", "</title>"),
+            "&lt;/script&gt;&lt;script&gt;x()&lt;/script&gt;&lt;/title&gt;&lt;!-- "
+            "&lt;style&gt;]]&gt;\xe2\x98\xba");
+}
+
+}  // namespace

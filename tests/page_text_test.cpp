@@ -1,0 +1,67 @@
+#include "report/page_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "report/sha256.h"
+
+namespace {
+
+TEST(PageTextTest, ScriptJsonStringLeavesNothingThatEndsAScriptOrALine) {
+  struct Case {
+    std::string in, out;
+  } cases[] = {
+      {"", "\"\""},
+      {"M\xc3\xb6kki \xe2\x99\xa5", "\"M\xc3\xb6kki \xe2\x99\xa5\""},  // UTF-8 passes as it is
+      {"</script><!-- ]]>", "\"\\u003c/script\\u003e\\u003c!-- ]]\\u003e\""},
+      {"&amp; \"a\" 'b' \\", "\"\\u0026amp; \\u0022a\\u0022 \\u0027b\\u0027 \\u005c\""},
+      {std::string("\x00\x01\n\r\x1f\x7f", 6), "\"\\u0000\\u0001\\u000a\\u000d\\u001f\\u007f\""},
+      {"\xc2\x85\xc2\x9f\xc2\xa0", "\"\\u0085\\u009f\xc2\xa0\""},  // C1 controls, not NBSP
+      {"a\xe2\x80\xa8" "b\xe2\x80\xa9" "c\xe2\x80\xaa", "\"a\\u2028b\\u2029c\xe2\x80\xaa\""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ScriptJsonString(c.in), c.out) << c.in;
+}
+
+TEST(PageTextTest, HtmlTextAndCodePage437) {
+  EXPECT_EQ(HtmlText("<b a=\"1\" b='2'>&amp;</b> \xc3\xa4"),
+            "&lt;b a=&quot;1&quot; b=&#39;2&#39;&gt;&amp;amp;&lt;/b&gt; \xc3\xa4");
+  // ä, a control byte as its picture, NUL and 255 as blanks, box drawing.
+  EXPECT_EQ(Cp437ToUtf8(std::string("\x84\x01\x00\xff\xc4", 5)),
+            "\xc3\xa4\xe2\x98\xba  \xe2\x94\x80");
+}
+
+std::string Hex(std::string_view text) {
+  const auto digest = Sha256(text);
+  std::string hex;
+  for (uint8_t byte : digest) {
+    static const char Digits[] = "0123456789abcdef";
+    hex += Digits[byte >> 4];
+    hex += Digits[byte & 15];
+  }
+  return hex;
+}
+
+TEST(PageTextTest, Sha256OnOneAndTwoBlockPaddings) {
+  struct Case {
+    std::string in, digest;
+  } cases[] = {
+      {"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+      {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+      {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",  // 56 bytes: two tail blocks
+       "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
+      {std::string(64, 'a'), "ffe054fe7ae0cb6dc65c3af9b61d5209f439851db43d0ba5997337df154668eb"},
+      {std::string(1000000, 'a'), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Hex(c.in), c.digest) << c.in.size() << " bytes";
+}
+
+TEST(PageTextTest, Base64AndTheCspSource) {
+  const char* cases[][2] = {{"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},
+                            {"foo", "Zm9v"},  {"foob", "Zm9vYg=="},  {"foobar", "Zm9vYmFy"},
+                            {"\xff\xfe", "//4="}};
+  for (const auto& c : cases) EXPECT_EQ(Base64(c[0]), c[1]) << c[0];
+  EXPECT_EQ(CspHashSource(""), "sha256-47DEQpj8HBSa+/TImW+5JCeuQeRkm5NMpJWZG3hSuFU=");
+}
+
+}  // namespace
