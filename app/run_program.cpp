@@ -8,6 +8,7 @@
 #include "editor/title_screen.h"
 #include "story/check_story.h"
 #include "story/load_story.h"
+#include "story/file_access.h"
 #include "story/save_story.h"
 #include "story/story.h"
 
@@ -23,13 +24,39 @@ void ShowFarewell(Screen& screen) {
   WriteText(screen, FarewellLine, false);
 }
 
+// The run's story, and what is known of the copy story.ini holds of it: a
+// run that ends before a save keeps the edits in a rescue file.
+struct Session {
+  std::unique_ptr<Story> story;
+  bool edited = false;        // loaded and checked: the editor may change it
+  uint64_t loadedPrint = 0;   // StoryFingerprint as loaded
+  bool rescued = false;       // a rescue file holds it already
+};
+
+// Writes the story to a rescue file when it differs from what was loaded.
+// Returns the file's path, or "" when none was needed or possible.
+std::string RescueEdits(Session& session, const std::string& directory) {
+  if (!session.edited || session.rescued) return "";
+  try {
+    if (StoryFingerprint(*session.story) == session.loadedPrint) return "";
+    std::string path = WriteRescueFile(directory, StoryFileBytes(*session.story));
+    session.rescued = !path.empty();
+    return path;
+  } catch (const std::bad_alloc&) {
+    return "";
+  }
+}
+
 // Returns the status; false from a phase means "the program ends here".
-int RunPhases(Screen& screen, KeySource& keys, const std::string& directory) {
+int RunPhases(Session& session, Screen& screen, KeySource& keys, const std::string& directory) {
   SetUpConsole(screen);
   ClearWindow(screen);
-  auto story = std::make_unique<Story>();
+  session.story = std::make_unique<Story>();
+  Story* story = session.story.get();
   if (!LoadStory(*story, screen, keys, directory)) return OrderlyEndStatus;
   if (!CheckStory(*story, screen, keys)) return OrderlyEndStatus;
+  session.loadedPrint = StoryFingerprint(*story);
+  session.edited = true;
   ShowTitleScreen(screen);
   RunEditor(*story, screen, keys);
   SaveStory(*story, screen, keys, directory);
@@ -39,9 +66,11 @@ int RunPhases(Screen& screen, KeySource& keys, const std::string& directory) {
 
 }  // namespace
 
-int FatalStop(Screen& screen, KeySource& keys, const std::string& message) {
+int FatalStop(Screen& screen, KeySource& keys, const std::string& message,
+              const std::string& rescuePath) {
   if (screen.column != 1) WriteRaw(screen, "", true);
   WriteRaw(screen, message, true);
+  if (!rescuePath.empty()) WriteRaw(screen, "Seikkailu on tallessa: " + rescuePath, true);
   WriteRaw(screen, "", true);
   WriteRaw(screen, "Hit any key to return to system", false);
   keys.FlushKeys();
@@ -53,15 +82,18 @@ int FatalStop(Screen& screen, KeySource& keys, const std::string& message) {
 
 int RunProgram(Screen& screen, KeySource& keys, const std::string& directory) {
   int status;
+  Session session;
   try {
     try {
-      status = RunPhases(screen, keys, directory);
+      status = RunPhases(session, screen, keys, directory);
     } catch (const FatalError& failure) {
-      status = FatalStop(screen, keys, failure.message);
+      session.rescued = session.rescued || !failure.rescuePath.empty();
+      status = FatalStop(screen, keys, failure.message, failure.rescuePath);
     } catch (const std::bad_alloc&) {
-      status = FatalStop(screen, keys, "Out of memory");
+      status = FatalStop(screen, keys, "Out of memory", RescueEdits(session, directory));
     }
   } catch (const TerminalLost&) {
+    RescueEdits(session, directory);  // nothing goes to the terminal, which may be gone
     status = TerminalLostStatus;
   }
   ShowCursor(screen, true);
