@@ -235,6 +235,21 @@ std::vector<uint64_t> BackupNumbers(const std::string& folder, const std::string
   return numbers;
 }
 
+// The backup names in folder that are links to the file st: made by a save
+// that was killed before its rename, they hold the content st holds now.
+std::vector<std::string> BackupLinksTo(const std::string& folder, const std::string& base,
+                                       const struct stat& st) {
+  std::vector<std::string> links;
+  for (uint64_t number : BackupNumbers(folder, base)) {
+    std::string path = BackupPath(folder, base, number);
+    struct stat backup;
+    if (lstat(path.c_str(), &backup) == 0 && backup.st_dev == st.st_dev && backup.st_ino == st.st_ino) {
+      links.push_back(path);
+    }
+  }
+  return links;
+}
+
 // Keeps the KeptBackups newest backups and removes the older ones.
 void PruneBackups(const std::string& folder, const std::string& base) {
   std::vector<uint64_t> numbers = BackupNumbers(folder, base);
@@ -382,6 +397,7 @@ struct SaveTargetFile {
   struct stat old {};  // when it exists
   OpenFile file;       // open for writing, when it exists
   bool folderWritable = false;
+  std::vector<std::string> backupLinks;  // BackupLinksTo the file
 };
 
 // The replace: a temporary file beside the target, written, synced, given
@@ -425,7 +441,7 @@ int ReplaceByRename(const SaveTargetFile& target, std::string_view bytes) {
     Fail(error);
   }
   uint64_t backup = 0;
-  if (target.exists) {
+  if (target.exists && target.backupLinks.empty()) {
     backup = LinkAsBackup(target.folder, target.base, [&](const std::string& path) {
       return link(target.path.c_str(), path.c_str());
     });
@@ -448,6 +464,8 @@ int ReplaceByRename(const SaveTargetFile& target, std::string_view bytes) {
 // overwritten, then the content written, the file cut to its length and
 // synced. replaceError is the failure of the replace that led here.
 void RewriteInPlace(const SaveTargetFile& target, std::string_view bytes, int replaceError) {
+  // A backup that shares the file's data would change with it.
+  for (const std::string& path : target.backupLinks) unlink(path.c_str());
   if (target.folderWritable) CopyAsBackup(target.path, target.folder, target.base, target.old);
   const int fd = target.file.fd;
   const off_t length = static_cast<off_t>(bytes.size());
@@ -485,6 +503,8 @@ void ReplaceStoryFile(const std::string& directory, std::string_view bytes) {
       faccessat(AT_FDCWD, target.folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0 ? 0 : errno;
   target.folderWritable = folderError == 0;
   if (target.folderWritable) RemoveStaleTemporaries(target.folder, target.base);
+  if (target.exists) target.backupLinks = BackupLinksTo(target.folder, target.base, target.old);
+  const nlink_t otherNames = target.exists ? target.old.st_nlink - 1 - target.backupLinks.size() : 0;
 
   // A rename would lose what a new file cannot have (its other names, its
   // extended attributes), or cannot be done in this folder at all.
@@ -492,7 +512,7 @@ void ReplaceStoryFile(const std::string& directory, std::string_view bytes) {
   if (!target.folderWritable) {
     if (folderError == ENOENT) throw FatalError{"Path not found"};  // the folder has gone
     replaceError = folderError;
-  } else if (target.exists && (target.old.st_nlink > 1 || HasExtendedAttributes(target.file.fd))) {
+  } else if (target.exists && (otherNames > 0 || HasExtendedAttributes(target.file.fd))) {
     replaceError = EPERM;
   } else {
     replaceError = ReplaceByRename(target, bytes);

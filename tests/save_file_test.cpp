@@ -320,6 +320,23 @@ TEST(SaveFileTest, BackupsAreNumberedUpwardsAndTheTenNewestKept) {
   for (const std::string& name : strangers) EXPECT_EQ(dir.Read(name), "stranger") << name;
 }
 
+// A save killed between its backup link and its rename leaves story.ini with
+// a second name, its own backup: the next save must still replace the file
+// (a rewrite in place could be killed halfway) and keep that backup.
+TEST(SaveFileTest, ABackupLinkOfAKilledSaveIsNoOtherName) {
+  StoryDir dir;
+  dir.Write("old");
+  ASSERT_EQ(link(dir.File().c_str(), dir.File("story.ini.~3~").c_str()), 0);
+  struct stat before, after;
+  ASSERT_EQ(stat(dir.File().c_str(), &before), 0);
+  ReplaceStoryFile(dir.path, "new");
+  ASSERT_EQ(stat(dir.File().c_str(), &after), 0);
+  EXPECT_NE(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_nlink, 1u);
+  EXPECT_EQ(dir.Listing(), "story.ini\nstory.ini.~3~\n");
+  EXPECT_EQ(dir.Read("story.ini.~3~"), "old");
+}
+
 TEST(SaveFileTest, RemovesWhatKilledSavesLeftButNotWhatALiveSaveHolds) {
   StoryDir dir;
   dir.Write("old");
