@@ -391,7 +391,8 @@ TEST(SaveFileTest, AKilledSaveLeavesTheOldOrTheNewStoryAndNoDebris) {
     usleep(static_cast<useconds_t>(random() % spread));
     ::kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
-    const std::string now = dir.Read();
+    const FileBytes bytes = ReadStoryFile(dir.path);
+    const std::string_view now = bytes.View();
     ASSERT_TRUE(now == stories[held] || now == stories[next])
         << "after kill " << kill << ": " << now.size() << " bytes";
     if (now == stories[next]) {
