@@ -368,27 +368,31 @@ bool KeepOwner(int fd, const struct stat& old) {
 
 // Keeps the content of target as the next backup: a copy, for a file that is
 // about to be written over in place. Any failure just leaves no backup.
-void CopyAsBackup(const std::string& target, const std::string& folder, const std::string& base,
+// True when the backup was made.
+bool CopyAsBackup(const std::string& target, const std::string& folder, const std::string& base,
                   const struct stat& old) {
   OpenFile source{open(target.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
-  if (source.fd < 0) return;
+  if (source.fd < 0) return false;
   TemporaryFile copy;
-  if (CreateTemporary(copy, folder, base) != 0) return;
+  if (CreateTemporary(copy, folder, base) != 0) return false;
   if (fchown(copy.file.fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
   }  // a backup in the user's own group is still a backup
-  if (fchmod(copy.file.fd, old.st_mode & 0777) != 0) return;
+  if (fchmod(copy.file.fd, old.st_mode & 0777) != 0) return false;
   std::unique_ptr<char[]> block(new char[CopyBlock]);
   for (off_t offset = 0;;) {
     ssize_t n = read(source.fd, block.get(), CopyBlock);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return;
+    if (n < 0) return false;
     if (n == 0) break;
-    if (WriteAt(copy.file.fd, {block.get(), static_cast<size_t>(n)}, offset) != 0) return;
+    if (WriteAt(copy.file.fd, {block.get(), static_cast<size_t>(n)}, offset) != 0) return false;
     offset += n;
   }
-  if (fsync(copy.file.fd) != 0) return;
-  LinkAsBackup(folder, base, [&](const std::string& path) { return LinkTemporary(copy, path); });
+  if (fsync(copy.file.fd) != 0) return false;
+  if (LinkAsBackup(folder, base, [&](const std::string& path) { return LinkTemporary(copy, path); }) == 0) {
+    return false;
+  }
   SyncFolder(folder);
+  return true;
 }
 
 struct SaveTargetFile {
@@ -398,6 +402,7 @@ struct SaveTargetFile {
   OpenFile file;       // open for writing, when it exists
   bool folderWritable = false;
   std::vector<std::string> backupLinks;  // BackupLinksTo the file
+  bool copied = false;                   // a copy of it is the newest backup
 };
 
 // The replace: a temporary file beside the target, written, synced, given
@@ -405,7 +410,7 @@ struct SaveTargetFile {
 // backup name. Returns 0 when it is done, or the errno of a failure after
 // which the file may still be rewritten in place (nothing of the target has
 // changed then). Throws FatalError for other failures.
-int ReplaceByRename(const SaveTargetFile& target, std::string_view bytes) {
+int ReplaceByRename(SaveTargetFile& target, std::string_view bytes) {
   TemporaryFile temporary;
   if (int error = CreateTemporary(temporary, target.folder, target.base)) {
     if (error == ENOENT) throw FatalError{"Path not found"};  // the folder has gone
@@ -445,6 +450,8 @@ int ReplaceByRename(const SaveTargetFile& target, std::string_view bytes) {
     backup = LinkAsBackup(target.folder, target.base, [&](const std::string& path) {
       return link(target.path.c_str(), path.c_str());
     });
+    // Where a link is refused (protected hard links, a link limit), a copy.
+    if (backup == 0) target.copied = CopyAsBackup(target.path, target.folder, target.base, target.old);
   }
   if (rename(temporary.path.c_str(), target.path.c_str()) != 0) {
     const int error = errno;
@@ -466,7 +473,9 @@ int ReplaceByRename(const SaveTargetFile& target, std::string_view bytes) {
 void RewriteInPlace(const SaveTargetFile& target, std::string_view bytes, int replaceError) {
   // A backup that shares the file's data would change with it.
   for (const std::string& path : target.backupLinks) unlink(path.c_str());
-  if (target.folderWritable) CopyAsBackup(target.path, target.folder, target.base, target.old);
+  if (target.folderWritable && !target.copied) {
+    CopyAsBackup(target.path, target.folder, target.base, target.old);
+  }
   const int fd = target.file.fd;
   const off_t length = static_cast<off_t>(bytes.size());
   if (length > 0 && fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, length) != 0) {
