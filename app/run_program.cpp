@@ -7,8 +7,8 @@
 #include "editor/editor_loop.h"
 #include "editor/title_screen.h"
 #include "story/check_story.h"
-#include "story/load_story.h"
 #include "story/file_access.h"
+#include "story/load_story.h"
 #include "story/save_story.h"
 #include "story/story.h"
 
@@ -28,15 +28,15 @@ void ShowFarewell(Screen& screen) {
 // run that ends before a save keeps the edits in a rescue file.
 struct Session {
   std::unique_ptr<Story> story;
-  bool edited = false;        // loaded and checked: the editor may change it
-  uint64_t loadedPrint = 0;   // StoryFingerprint as loaded
-  bool rescued = false;       // a rescue file holds it already
+  bool loaded = false;       // loaded and checked: the editor may change it
+  uint64_t loadedPrint = 0;  // StoryFingerprint as loaded
+  bool rescued = false;      // a rescue file holds it already
 };
 
 // Writes the story to a rescue file when it differs from what was loaded.
 // Returns the file's path, or "" when none was needed or possible.
 std::string RescueEdits(Session& session, const std::string& directory) {
-  if (!session.edited || session.rescued) return "";
+  if (!session.loaded || session.rescued) return "";
   try {
     if (StoryFingerprint(*session.story) == session.loadedPrint) return "";
     std::string path = WriteRescueFile(directory, StoryFileBytes(*session.story));
@@ -56,7 +56,7 @@ int RunPhases(Session& session, Screen& screen, KeySource& keys, const std::stri
   if (!LoadStory(*story, screen, keys, directory)) return OrderlyEndStatus;
   if (!CheckStory(*story, screen, keys)) return OrderlyEndStatus;
   session.loadedPrint = StoryFingerprint(*story);
-  session.edited = true;
+  session.loaded = true;
   ShowTitleScreen(screen);
   RunEditor(*story, screen, keys);
   SaveStory(*story, screen, keys, directory);

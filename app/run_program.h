@@ -15,10 +15,11 @@ constexpr int TerminalLostStatus = 129;
 
 // Runs console set-up, loading of directory/story.ini, the check, the title
 // screen, the editor, the save dialogue and the farewell screen, and returns
-// the exit status. A run that ends by a lost terminal or a fatal stop after
-// the story was loaded, its edits unsaved, first writes the story to a
-// rescue file (WriteRescueFile). The screen is left as the user must see it at the end,
-// with the visible cursor on.
+// the exit status. The screen is left as the user must see it at the end,
+// with the visible cursor on. A run that ends by a lost terminal, or by a
+// fatal stop other than a failed save, while the story holds edits not in
+// story.ini first writes it to a rescue file (WriteRescueFile), without a
+// word on the terminal; a failed save has written its own.
 int RunProgram(Screen& screen, KeySource& keys, const std::string& directory);
 
 // The fatal stop on its own: the message, "Seikkailu on tallessa: PATH" when
