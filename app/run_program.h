@@ -16,10 +16,10 @@ constexpr int TerminalLostStatus = 129;
 // Runs console set-up, loading of directory/story.ini, the check, the title
 // screen, the editor, the save dialogue and the farewell screen, and returns
 // the exit status. The screen is left as the user must see it at the end,
-// with the visible cursor on. A run that ends by a lost terminal, or by a
-// fatal stop other than a failed save, while the story holds edits not in
-// story.ini first writes it to a rescue file (WriteRescueFile), without a
-// word on the terminal; a failed save has written its own.
+// with the visible cursor on. A run that ends by a lost terminal while the
+// story holds edits not in story.ini first writes it to a rescue file
+// (WriteRescueFile), without a word on the terminal. So does a fatal stop
+// for lack of memory, and like a failed save it names the file.
 int RunProgram(Screen& screen, KeySource& keys, const std::string& directory);
 
 // The fatal stop on its own: the message, "Seikkailu on tallessa: PATH" when
