@@ -10,6 +10,7 @@
 #include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 
 #include <chrono>
 #include <random>
@@ -261,6 +262,17 @@ const Situation Situations[] = {
      },
      false, 8000,
      "status 0\nstory.ini new rewritten 0:0 644 links 2\nother.ini new\nstory.ini.~1~ old\n"},
+    // An extended attribute (an access list is one) stays with the file.
+    {"AFileWithAnExtendedAttribute",
+     [](const Paths& p, const std::string& old) {
+       std::string failure = MakeFolder(p, 0755);
+       if (failure.empty()) failure = MakeStory(p, old, 0644);
+       if (failure.empty() && setxattr((p.folder + "/story.ini").c_str(), "user.seikkailu", "1", 1, 0) != 0) {
+         failure = "no extended attributes here";
+       }
+       return failure;
+     },
+     false, 8000, "status 0\nstory.ini new rewritten 0:0 644 links 1\nstory.ini.~1~ old\n"},
     {"AReadOnlyFile",
      [](const Paths& p, const std::string& old) {
        std::string failure = MakeFolder(p, 0777);
