@@ -114,7 +114,6 @@ FileBytes ReadStoryFile(const std::string& directory) {
   return bytes;
 }
 
-
 namespace {
 
 constexpr int KeptBackups = 10;
