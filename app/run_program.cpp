@@ -8,6 +8,7 @@
 #include "editor/editor_loop.h"
 #include "editor/title_screen.h"
 #include "story/check_story.h"
+#include "story/file_access.h"
 #include "story/load_story.h"
 #include "story/save_story.h"
 #include "story/story.h"
@@ -17,17 +18,42 @@ namespace {
 const std::string FarewellLine =
     "     T\x84nks foor jiyysing da tes prougram! Pliis bii b\x84k suun, rait?";
 
+// The run's story, and what is known of the copy story.ini holds of it: a
+// run that ends before a save keeps the edits in a rescue file.
+struct Session {
+  std::unique_ptr<Story> story;
+  bool loaded = false;       // loaded and checked: the editor may change it
+  uint64_t loadedPrint = 0;  // StoryFingerprint as loaded
+};
+
+// Writes the story to a rescue file when it differs from what was loaded.
+// Returns the file's path, or "" when none was needed or possible.
+std::string RescueEdits(const Session& session, const std::string& directory) {
+  if (!session.loaded) return "";
+  try {
+    if (StoryFingerprint(*session.story) == session.loadedPrint) return "";
+    return WriteRescueFile(directory, StoryFileBytes(*session.story));
+  } catch (const std::bad_alloc&) {
+    return "";
+  }
+}
+
 // Returns the status; false from a phase means "the program ends here".
-int RunPhases(Screen& screen, KeySource& keys, const std::string& directory) {
+int RunPhases(Session& session, Screen& screen, KeySource& keys, const std::string& directory) {
   SetUpConsole(screen);
   ClearWindow(screen);
-  auto story = std::make_unique<Story>();
-  if (!LoadStory(*story, screen, keys, directory)) return OrderlyEndStatus;
-  if (!CheckStory(*story, screen, keys)) return OrderlyEndStatus;
+  session.story = std::make_unique<Story>();
+  Story& story = *session.story;
+  if (!LoadStory(story, screen, keys, directory)) return OrderlyEndStatus;
+  if (!CheckStory(story, screen, keys)) return OrderlyEndStatus;
+  session.loadedPrint = StoryFingerprint(story);
+  session.loaded = true;
   ShowTitleScreen(screen);
-  RunEditor(*story, screen, keys);
-  SaveStory(*story, screen, keys, directory);
-  if (!OfferPlay(story, screen, keys, directory)) return OrderlyEndStatus;
+  RunEditor(story, screen, keys);
+  SaveStory(story, screen, keys, directory);
+  // Saved, or its edits declined: from here nothing is left to rescue.
+  session.loaded = false;
+  if (!OfferPlay(session.story, screen, keys, directory)) return OrderlyEndStatus;
   ShowFarewell(screen);
   return OrderlyEndStatus;
 }
@@ -41,9 +67,11 @@ void ShowFarewell(Screen& screen) {
   WriteText(screen, FarewellLine, false);
 }
 
-int FatalStop(Screen& screen, KeySource& keys, const std::string& message) {
+int FatalStop(Screen& screen, KeySource& keys, const std::string& message,
+              const std::string& rescuePath) {
   if (screen.column != 1) WriteRaw(screen, "", true);
   WriteRaw(screen, message, true);
+  if (!rescuePath.empty()) WriteRaw(screen, "Seikkailu on tallessa: " + rescuePath, true);
   WriteRaw(screen, "", true);
   WriteRaw(screen, "Hit any key to return to system", false);
   keys.FlushKeys();
@@ -54,19 +82,28 @@ int FatalStop(Screen& screen, KeySource& keys, const std::string& message) {
 }
 
 int RunWithFatalStop(Screen& screen, KeySource& keys, const std::function<int()>& phases,
-                     int& endSignal) {
+                     int& endSignal, const std::function<std::string()>& rescue) {
   endSignal = 0;
+  bool rescued = false;  // a rescue file holds the story already
+  auto Rescue = [&]() -> std::string {
+    if (rescued || !rescue) return "";
+    std::string path = rescue();
+    rescued = !path.empty();
+    return path;
+  };
   int status;
   try {
     try {
       status = phases();
     } catch (const FatalError& failure) {
-      status = FatalStop(screen, keys, failure.message);
+      rescued = rescued || !failure.rescuePath.empty();
+      status = FatalStop(screen, keys, failure.message, failure.rescuePath);
     } catch (const std::bad_alloc&) {
-      status = FatalStop(screen, keys, "Out of memory");
+      status = FatalStop(screen, keys, "Out of memory", Rescue());
     }
   } catch (const TerminalLost& lost) {
     endSignal = lost.signal;
+    Rescue();  // nothing goes to the terminal, which may be gone
     status = TerminalLostStatus;
   }
   ShowCursor(screen, true);
@@ -74,7 +111,10 @@ int RunWithFatalStop(Screen& screen, KeySource& keys, const std::function<int()>
 }
 
 int RunProgram(Screen& screen, KeySource& keys, const std::string& directory, int& endSignal) {
-  return RunWithFatalStop(screen, keys, [&] { return RunPhases(screen, keys, directory); }, endSignal);
+  Session session;
+  return RunWithFatalStop(
+      screen, keys, [&] { return RunPhases(session, screen, keys, directory); }, endSignal,
+      [&] { return RescueEdits(session, directory); });
 }
 
 int RunProgram(Screen& screen, KeySource& keys, const std::string& directory) {

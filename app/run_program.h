@@ -18,8 +18,11 @@ constexpr int TerminalLostStatus = 129;
 
 // Runs console set-up, loading of directory/story.ini, the check, the title
 // screen, the editor, the save dialogue, the offer to play and the farewell
-// screen, and returns the exit status. The screen is left as the user must see it at the end,
-// with the visible cursor on.
+// screen, and returns the exit status. The screen is left as the user must
+// see it at the end, with the visible cursor on. A run that ends by a lost
+// terminal while the story holds edits not in story.ini first writes it to a
+// rescue file (WriteRescueFile), without a word on the terminal. So does a
+// fatal stop for lack of memory, and like a failed save it names the file.
 int RunProgram(Screen& screen, KeySource& keys, const std::string& directory);
 
 // The same; when a terminating signal ended the run (TerminalLost with a
@@ -29,17 +32,21 @@ int RunProgram(Screen& screen, KeySource& keys, const std::string& directory, in
 
 // Runs phases and returns its status, or the fatal stop's status for a
 // FatalError or exhausted memory, or TerminalLostStatus; then shows the
-// visible cursor. The one place where the fatal stop is run.
-// endSignal as for RunProgram.
+// visible cursor. The one place where the fatal stop is run. endSignal as for
+// RunProgram. rescue, when given, is called at most once, when the run ends by
+// a lost terminal or by lack of memory and no rescue file was written yet: it
+// writes one when needed and gives its path, or "".
 int RunWithFatalStop(Screen& screen, KeySource& keys, const std::function<int()>& phases,
-                     int& endSignal);
+                     int& endSignal, const std::function<std::string()>& rescue = {});
 
 // The farewell screen: window rows 1 to 24 cleared, the farewell line on row
 // 12 without a line end.
 void ShowFarewell(Screen& screen);
 
-// The fatal stop on its own: the message, "Hit any key to return to system",
-// one key, status 255.
-int FatalStop(Screen& screen, KeySource& keys, const std::string& message);
+// The fatal stop on its own: the message, "Seikkailu on tallessa: PATH" when
+// a rescue file holds the story, "Hit any key to return to system", one key,
+// status 255.
+int FatalStop(Screen& screen, KeySource& keys, const std::string& message,
+              const std::string& rescuePath = "");
 
 #endif  // SEIKKAILU_APP_RUN_PROGRAM_H_

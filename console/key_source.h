@@ -36,6 +36,9 @@ class KeySource {
   virtual void FlushKeys() = 0;
   // Rings the bell once, after the screen has been shown.
   virtual void Bell() = 0;
+  // Shows the screen now, before slow work that waits for no key. A terminal
+  // lost meanwhile is reported by the next wait, not here.
+  virtual void ShowScreen() {}
 };
 
 // The blocking one-key read: one byte, 0 for an extended key (its scan code

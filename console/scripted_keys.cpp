@@ -35,3 +35,7 @@ void ScriptedKeys::Bell() {
   ++bells;
   if (screen_) screensAtBell.push_back(ScreenText(*screen_));
 }
+
+void ScriptedKeys::ShowScreen() {
+  if (screen_) screensShown.push_back(ScreenText(*screen_));
+}

@@ -36,6 +36,7 @@ class ScriptedKeys : public KeySource {
   std::string PollKey() override;
   void FlushKeys() override { ++flushes; }
   void Bell() override;
+  void ShowScreen() override;
 
   std::deque<std::string> keys;
   bool pollSeesKeys = false;
@@ -44,6 +45,7 @@ class ScriptedKeys : public KeySource {
   int flushes = 0;
   std::vector<std::string> screensAtWait;  // ScreenText at each WaitKey
   std::vector<std::string> screensAtBell;  // ScreenText at each Bell
+  std::vector<std::string> screensShown;   // ScreenText at each ShowScreen
   std::map<std::string, SeenScreen> seen;  // by checkpoint name
 
   // The screen recorded at the checkpoint; fails the test run (throws

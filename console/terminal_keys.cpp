@@ -73,3 +73,10 @@ void TerminalKeys::Bell() {
   PresentScreen(terminal_, screen_);
   RingBell(terminal_);
 }
+
+void TerminalKeys::ShowScreen() {
+  try {
+    PresentScreen(terminal_, screen_);
+  } catch (const TerminalLost&) {
+  }  // the terminal stays marked lost; the next wait ends the run
+}

@@ -33,6 +33,7 @@ class TerminalKeys : public KeySource {
   std::string PollKey() override;
   void FlushKeys() override;
   void Bell() override;
+  void ShowScreen() override;
 
  private:
   // Reads what the tty holds and decodes it; settles timed-out bytes.

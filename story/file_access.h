@@ -1,6 +1,6 @@
 // The story's edge to the file system: the only code that opens "story.ini".
-// Loading takes the whole file into memory at once; saving replaces it whole,
-// so that a failure halfway never leaves a damaged story behind.
+// Loading takes the whole file into memory at once; saving writes it whole,
+// keeps the old content as a backup, and never cuts a story short.
 #ifndef SEIKKAILU_STORY_FILE_ACCESS_H_
 #define SEIKKAILU_STORY_FILE_ACCESS_H_
 
@@ -32,18 +32,42 @@ FileBytes ReadStoryFile(const std::string& directory);
 FileBytes ReadFileBytes(const std::string& path);
 
 // Makes directory/story.ini hold exactly bytes. Where story.ini is a symbolic
-// link, the file it leads to is the one replaced. The bytes go to a temporary
-// file beside that file, which is synced, given the old file's mode and
-// renamed over it; the directory is synced last.
+// link, the file it leads to is the one saved; "story.ini" below means that
+// file, and "the folder" the directory it is in.
+//
+// The save replaces story.ini where it is safe: the bytes go to a new file
+// in the folder (unnamed while written), which is synced, given the old
+// owner, group and mode, and renamed over story.ini; the folder is synced
+// last. It rewrites story.ini in place where a rename would lose something
+// or cannot be done: the folder is not writable; story.ini has other names
+// (hard links) or extended attributes; its owner or group cannot be kept;
+// or the new file or the rename fails for permission, a busy file, another
+// file system, a read-only folder or lack of room. In place, the room for
+// the new bytes is reserved before any old byte is overwritten; where it
+// cannot be reserved, only bytes no longer than the old file are written.
+//
+// Before story.ini changes, its old content becomes the backup
+// story.ini.~N~, N one above the highest such number in the folder; the ten
+// newest are kept, older ones removed. A rename keeps the old file itself as
+// the backup; an in-place rewrite a copy. No backup is made where the folder
+// is not writable or the copy fails.
+//
+// Temporary files of an earlier save that was killed halfway are removed.
 // An existing file the user may not write is refused before anything is
-// written. On any failure the temporary file is removed and the old file is
-// left byte for byte as it was.
+// written. On a failure before the rewrite in place, story.ini is left byte
+// for byte as it was; a rewrite that fails after room was reserved (an I/O
+// error) may leave it damaged.
 // Throws FatalError: "Disk full" (no space, quota, file size limit),
 // "Device I/O error", "Too many files", "Path not found" (the directory has
-// gone), "Path/File access error" (no
-// permission, read-only file system, a directory or other non-regular file in
-// the way, other failures).
+// gone), "Path/File access error" (no permission, read-only file system, a
+// directory or other non-regular file in the way, other failures).
 void ReplaceStoryFile(const std::string& directory, std::string_view bytes);
+
+// Writes bytes to a new file story.ini.rescue-XXXXXX (mode 0600, synced) in
+// the first of these folders where that works: directory, $HOME, $TMPDIR or
+// /tmp. Returns its absolute path, or "" when none could be written; a file
+// that could not be written whole is removed. Never throws FatalError.
+std::string WriteRescueFile(const std::string& directory, std::string_view bytes);
 
 // The fatal stop's message for a failed file operation with this errno.
 std::string FileFailureMessage(int error);

@@ -37,6 +37,7 @@ void ReportTooManyChoices(Screen& screen, const Place& place) {
 
 bool LoadStory(Story& story, Screen& screen, KeySource& keys, const std::string& directory) {
   WriteText(screen, WaitingLine, true);
+  keys.ShowScreen();
   const FileBytes bytes = ReadStoryFile(directory);
   StoryFileReader reader(bytes.View());
   int p = 0;

@@ -1,30 +1,48 @@
 #include "story/save_story.h"
 
+#include <functional>
+#include <string_view>
+
+#include "console/fatal_error.h"
 #include "story/file_access.h"
 #include "story/story_file.h"
 
 namespace {
 
-// The whole story in file form: all slots, used or not, and of each place
-// only the choices up to its count.
-std::string StoryFileBytes(const Story& story) {
-  StoryFileWriter writer;
-  for (int p = 1; p <= MaxPlaces; ++p) {
-    const Place& place = PlaceAt(story, p);
-    WriteNameLine(writer, place.name);
-    WriteTextLine(writer, place.description);
-    WriteNumberLine(writer, place.choiceCount);
-    for (int c = 1; c <= ChoicesOf(place); ++c) {
-      const Choice& choice = ChoiceAt(place, c);
-      WriteTextLine(writer, choice.text);
-      WriteTextLine(writer, choice.target);
-      WriteTextLine(writer, choice.notice);
-    }
+void WriteRecord(StoryFileWriter& writer, const Place& place) {
+  WriteNameLine(writer, place.name);
+  WriteTextLine(writer, place.description);
+  WriteNumberLine(writer, place.choiceCount);
+  for (int c = 1; c <= ChoicesOf(place); ++c) {
+    const Choice& choice = ChoiceAt(place, c);
+    WriteTextLine(writer, choice.text);
+    WriteTextLine(writer, choice.target);
+    WriteTextLine(writer, choice.notice);
   }
-  return std::move(writer.bytes);
 }
 
 }  // namespace
+
+std::string StoryFileBytes(const Story& story) {
+  StoryFileWriter writer;
+  for (int p = 1; p <= MaxPlaces; ++p) WriteRecord(writer, PlaceAt(story, p));
+  return std::move(writer.bytes);
+}
+
+uint64_t StoryFingerprint(const Story& story) {
+  uint64_t fingerprint = 14695981039346656037ull;
+  StoryFileWriter writer;
+  for (int p = 1; p <= MaxPlaces; ++p) {
+    writer.bytes.clear();
+    WriteRecord(writer, PlaceAt(story, p));
+    // Each record's length goes in too, so bytes moved from one record to
+    // the next change the fingerprint.
+    const uint64_t record = std::hash<std::string_view>{}(writer.bytes);
+    fingerprint = (fingerprint ^ record) * 1099511628211ull;
+    fingerprint = (fingerprint ^ writer.bytes.size()) * 1099511628211ull;
+  }
+  return fingerprint;
+}
 
 void SaveStory(const Story& story, Screen& screen, KeySource& keys, const std::string& directory) {
   ClearWindow(screen);
@@ -37,5 +55,12 @@ void SaveStory(const Story& story, Screen& screen, KeySource& keys, const std::s
 
   ClearWindow(screen);
   WriteText(screen, "Odota. Tallennan seikkailua...", true);
-  ReplaceStoryFile(directory, StoryFileBytes(story));
+  keys.ShowScreen();
+  const std::string bytes = StoryFileBytes(story);
+  try {
+    ReplaceStoryFile(directory, bytes);
+  } catch (FatalError& failure) {
+    failure.rescuePath = WriteRescueFile(directory, bytes);
+    throw;
+  }
 }

@@ -1,7 +1,9 @@
 # Faults met in a real terminal (tmux): signals and a closed terminal while
-# the editor runs leave the terminal mode and story.ini as they were; a save
-# that fails (a full file system, a read-only story.ini, a file size limit)
-# ends in the fatal stop with its message and status 255, the old file intact.
+# the editor runs leave the terminal mode and story.ini as they were, and the
+# edits made so far in a rescue file beside it; a save that fails (a full
+# file system, a read-only story.ini, a file size limit) ends in the fatal
+# stop with its message, the rescue file's path where one could be written,
+# and status 255, the old file intact.
 # Usage: bash faults_e2e.sh PATH-TO-SEIKKAILU SOURCE-DIR
 source "$(dirname "$0")/tmux_harness.sh"; th_begin "$@"
 
@@ -19,6 +21,13 @@ new_story() {
 # The example's bytes, and no other file beside it (the filler of a full file
 # system aside).
 untouched() { cmp -s "$1/story.ini" "$example" && [[ $(ls -A "$1" | grep -vx filler) == story.ini ]]; }
+# The example's bytes in story.ini, and beside it only one rescue file (mode
+# 0600) holding the edit of start_with_edit.
+rescued() {
+  local rescue=("$1"/story.ini.rescue-??????)
+  cmp -s "$1/story.ini" "$example" && [[ $(ls -A "$1" | wc -l) == 2 && -f ${rescue[0]} ]] &&
+    [[ $(stat -c %a "${rescue[0]}") == 600 ]] && grep -q 'risahdus\.!!' "${rescue[0]}"
+}
 editing() { th_wait_equals 1 th_cursor_flag; }
 
 # Starts the editor in DIR and changes the description of place 1 in the line
@@ -71,6 +80,13 @@ th_check "sigterm: terminal mode kept" th_stty_kept
 th_check "sigterm: cursor shown" th_equals "$(th_last_cursor_mode)" h
 th_check "sigterm: story.ini untouched" untouched "$dir"
 
+# SIGTERM on the form after an accepted edit: the edit goes to a rescue file.
+dir=$(new_story sigterm-edited)
+start_with_edit sigterm-edited "$dir" done
+th_signal TERM
+th_check "sigterm after an edit: ends by the signal" th_equals "$(th_wait_exit)" 143
+th_check "sigterm after an edit: story.ini untouched, the edit in a rescue file" rescued "$dir"
+
 # SIGHUP on the form after an edit: the terminal counts as gone.
 dir=$(new_story sighup)
 start_with_edit sighup "$dir" done
@@ -78,7 +94,7 @@ th_check "sighup: program runs before the signal" th_running
 th_signal HUP
 th_check "sighup: status 129" th_equals "$(th_wait_exit)" 129
 th_check "sighup: terminal mode kept" th_stty_kept
-th_check "sighup: story.ini untouched" untouched "$dir"
+th_check "sighup: story.ini untouched, the edit in a rescue file" rescued "$dir"
 
 # The terminal closed under the editor (its tmux session killed).
 dir=$(new_story closed)
@@ -86,7 +102,7 @@ start_with_edit closed "$dir" done
 th_check "closed: program runs before the close" th_running
 th_kill_run
 th_check "closed: program ends" th_wait_gone
-th_check "closed: story.ini untouched" untouched "$dir"
+th_check "closed: story.ini untouched, the edit in a rescue file" rescued "$dir"
 
 # The same at the save question.
 dir=$(new_story closed-question)
@@ -95,29 +111,48 @@ th_keys Escape
 th_wait_text "Tallennetaaks? (k/e)"
 th_kill_run
 th_check "closed at the question: program ends" th_wait_gone
-th_check "closed at the question: story.ini untouched" untouched "$dir"
+th_check "closed at the question: story.ini untouched, the edit in a rescue file" rescued "$dir"
 
-# save_fault NAME DIR MESSAGE COMMAND...: runs COMMAND (the program) in DIR,
-# saves at once with Esc and k, and expects the fatal stop with MESSAGE.
+# save_fault NAME DIR MESSAGE RESCUE COMMAND...: runs COMMAND (the program) in
+# DIR with HOME set to a scratch folder, saves at once with Esc and k, and
+# expects the fatal stop with MESSAGE, then the rescue line naming a file in
+# the folder RESCUE ("dir" or "home"; "none": no rescue line).
 save_fault() {
-  local name=$1 dir=$2 message=$3
-  shift 3
-  th_start "$name" "$dir" "$@"
+  local name=$1 dir=$2 message=$3 rescue=$4
+  shift 4
+  local home=$TH_DIR/home-$name
+  mkdir -p "$home" && chmod 0777 "$home"
+  th_start "$name" "$dir" env HOME="$home" "$@"
   th_wait_text " Tuhoa mesta" && th_settle
   th_keys Escape
   th_wait_text "Tallennetaaks? (k/e)"
   th_keys k
   th_check "$name: fatal stop waits for a key" th_wait_text "Hit any key to return to system"
   th_settle
-  th_check "$name: '$message' below the saving line" th_equals "$(th_capture | sed -n 7,10p)" \
-    "Odota. Tallennan seikkailua...
-$message
+  local folder=$dir lines="Odota. Tallennan seikkailua...
+$message" last=10
+  [[ $rescue == home ]] && folder=$home
+  if [[ $rescue != none ]]; then
+    local files=("$folder"/story.ini.rescue-??????) line
+    # A long path wraps at column 80.
+    line=$(echo "Seikkailu on tallessa: $(realpath "$folder")/${files[0]##*/}" | fold -w 80)
+    lines+="
+$line"
+    last=$((10 + $(wc -l <<< "$line")))
+    th_check "$name: the rescue file holds the story" \
+      cmp -s -n "$(stat -c %s "$example")" "${files[0]}" "$example"
+  else
+    th_check "$name: no rescue file" eval '! ls "$dir" "$home" | grep -q rescue'
+  fi
+  th_check "$name: '$message' below the saving line" th_equals "$(th_capture | sed -n "7,${last}p")" \
+    "$lines
 
 Hit any key to return to system"
   th_check "$name: still running before the key" th_running
   th_keys Enter
   th_check "$name: status 255" th_equals "$(th_wait_exit)" 255
   th_check "$name: terminal mode kept" th_stty_kept
+  [[ $rescue == dir ]] && rm -f "$dir"/story.ini.rescue-??????
   th_check "$name: old story.ini intact, no file left behind" untouched "$dir"
 }
 
@@ -129,7 +164,7 @@ if mount -t tmpfs -o size=64k,mode=0755 seikkailu-test "$dir" 2> /dev/null; then
   cp "$example" "$dir/story.ini"
   dd if=/dev/zero of="$dir/filler" bs=1k 2> /dev/null
   sync
-  save_fault full "$dir" "Disk full" "$program" ||:
+  save_fault full "$dir" "Disk full" home "$program" ||:
   rm -f "$dir/filler"
   th_tmux kill-session -t full 2> /dev/null
   umount "$dir" 2> /dev/null || umount -l "$dir"
@@ -154,14 +189,14 @@ fi
 if [[ ${as_user[*]-} == skip ]]; then
   echo "SKIP: a read-only story.ini (cannot run the program as an unprivileged user)"
 else
-  save_fault readonly "$dir" "Path/File access error" "${as_user[@]}" "$program"
+  save_fault readonly "$dir" "Path/File access error" dir "${as_user[@]}" "$program"
   th_check "readonly: still read-only" eval '[[ $(stat -c %a "$dir/story.ini") == 444 ]]'
 fi
 
 # A file size limit below the size of a saved story.
 dir=$(new_story fsize)
 if prlimit --fsize=2048 true 2> /dev/null; then
-  save_fault fsize "$dir" "Disk full" prlimit --fsize=2048 "$program"
+  save_fault fsize "$dir" "Disk full" none prlimit --fsize=2048 "$program"
 else
   echo "SKIP: a file size limit (prlimit refused)"
 fi

@@ -22,6 +22,16 @@ TEST(FatalStopTest, MessageFromANewLineThenOneKey) {
   EXPECT_EQ(keys.flushes, 2);
 }
 
+TEST(FatalStopTest, NamesTheRescueFileBelowTheMessage) {
+  Screen screen;
+  ScriptedKeys keys({"x"});
+  EXPECT_EQ(FatalStop(screen, keys, "Disk full", "/home/u/story.ini.rescue-Ab12Cd"), FatalStopStatus);
+  EXPECT_EQ(RowText(screen, 1).substr(0, 10), "Disk full ");
+  EXPECT_EQ(RowText(screen, 2).substr(0, 55), "Seikkailu on tallessa: /home/u/story.ini.rescue-Ab12Cd ");
+  EXPECT_EQ(RowText(screen, 3), std::string(80, ' '));
+  EXPECT_EQ(RowText(screen, 4).substr(0, 32), "Hit any key to return to system ");
+}
+
 TEST(FatalStopTest, ScrollsTheWholeScreenPastTheBottom) {
   Screen screen;
   SetWindow(screen, 7, 20);

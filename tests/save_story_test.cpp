@@ -2,12 +2,12 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "console/fatal_error.h"
 #include "story/file_access.h"
@@ -30,10 +30,6 @@ std::string Repeat(const std::string& piece, int times) {
 // real editor and is ignored by the save question.
 // The offer to play that follows ignores "x" and is declined.
 std::deque<std::string> Answer(const std::string& key) { return {KeyEsc, key, "x", "e"}; }
-
-bool ScreenShows(const HeadlessRun& run, const std::string& text) {
-  return ScreenText(run.screen).find(text) != std::string::npos;
-}
 
 // A story with a bit of everything a save must keep.
 std::unique_ptr<Story> RichStory() {
@@ -85,7 +81,8 @@ TEST(SaveStoryTest, WritesAllSlotsAndReadsBackToTheSameBytes) {
   HeadlessRun run(dir.path, Answer("k"));
   EXPECT_EQ(run.status, OrderlyEndStatus);
   EXPECT_EQ(dir.Read(), saved);
-  EXPECT_EQ(dir.Listing(), "story.ini\n");
+  EXPECT_EQ(dir.Read("story.ini.~1~"), saved);  // the file the run replaced
+  EXPECT_EQ(dir.Listing(), "story.ini\nstory.ini.~1~\n");
 }
 
 TEST(SaveStoryTest, AStoryWithNoPlacesIs4500Bytes) {
@@ -181,72 +178,89 @@ TEST(SaveStoryTest, RefusesWhatItCannotReplace) {
   EXPECT_TRUE(std::filesystem::is_directory(aDirectory.File()));
 }
 
-// A save that breaks off ends in the fatal stop and leaves the old file and
-// nothing else.
-void ExpectFailedSave(const StoryDir& dir, int childCode) {
-  EXPECT_EQ(childCode, 0);
-  EXPECT_EQ(dir.Read(), SmallStory);
-}
-
-int FailedSaveCode(const StoryDir& dir, const std::string& message) {
-  HeadlessRun run(dir.path, Answer("k"));
-  if (run.status != FatalStopStatus) return 1;
-  if (!ScreenShows(run, message + std::string(80 - message.size(), ' '))) return 2;
-  if (!ScreenShows(run, "Hit any key to return to system")) return 3;
-  return dir.Listing() == "story.ini\n" ? 0 : 4;
-}
-
-TEST(SaveStoryTest, AFileSizeLimitIsDiskFull) {
+// A file size limit below the story's size: the save and every rescue fail,
+// so the fatal stop names no rescue file and none is left anywhere.
+TEST(SaveStoryTest, AFileSizeLimitIsDiskFullWithNoRescue) {
   StoryDir dir;
   dir.Write(SmallStory);
+  std::filesystem::create_directory(dir.File("home"));
   int code = InChild([&] {
+    setenv("HOME", dir.File("home").c_str(), 1);
+    setenv("TMPDIR", dir.File("home").c_str(), 1);
     rlimit limit{1000, 1000};
     if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 9;
-    return FailedSaveCode(dir, "Disk full");
+    HeadlessRun run(dir.path, Answer("k"));
+    if (run.status != FatalStopStatus) return 1;
+    if (run.Row(8) != "Disk full" || run.Row(9) != "" || run.Row(10) != "Hit any key to return to system") return 2;
+    return 0;
   });
-  ExpectFailedSave(dir, code);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(dir.Read(), SmallStory);
+  EXPECT_EQ(dir.Listing(), "home\nstory.ini\n");
+  EXPECT_TRUE(std::filesystem::is_empty(dir.File("home")));
 }
 
-TEST(SaveStoryTest, AReadOnlyFileIsRefused) {
+TEST(SaveStoryTest, TheLoadingAndTheSavingLineAreShownBeforeTheWork) {
   StoryDir dir;
   dir.Write(SmallStory);
-  chmod(dir.File().c_str(), 0444);
-  chmod(dir.path.c_str(), 0777);  // only the file itself forbids the save
-  int code = InChild([&] {
-    if (geteuid() == 0 && !BecomeNobody()) return 77;
-    return FailedSaveCode(dir, "Path/File access error");
-  });
-  if (code == 77) GTEST_SKIP() << "cannot switch to an unprivileged user";
-  ExpectFailedSave(dir, code);
+  HeadlessRun run(dir.path, Answer("k"));
+  ASSERT_EQ(run.keys.screensShown.size(), 2u);
+  EXPECT_EQ(run.keys.screensShown[0].substr(0, 80).substr(0, 7), "Odotas.");
+  EXPECT_EQ(run.keys.screensShown[1].substr(6 * 81, 80).substr(0, 30), "Odota. Tallennan seikkailua...");
 }
 
-TEST(SaveStoryTest, AFullFileSystemIsDiskFull) {
-  StoryDir dir;
-  const std::string mountPoint = dir.File("small");
-  std::filesystem::create_directory(mountPoint);
-  if (mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=16k") != 0) {
-    GTEST_SKIP() << "cannot mount a small tmpfs here";
+std::string Example() {
+  std::ifstream in(SEIKKAILU_SOURCE_DIR "/examples/story.ini", std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<std::string> RescueFiles(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    std::string name = entry.path().filename().string();
+    if (name.rfind("story.ini.rescue-", 0) == 0) names.push_back(folder + "/" + name);
   }
-  struct Unmount {
-    std::string path;
-    ~Unmount() { umount(path.c_str()); }
-  } unmount{mountPoint};
-  StoryDir full;
-  full.path = mountPoint;
-  full.Write(SmallStory);
-  // Fill what is left.
-  int fd = open(full.File("filler").c_str(), O_WRONLY | O_CREAT, 0644);
-  ASSERT_GE(fd, 0);
-  const std::string block(4096, 'x');
-  while (write(fd, block.data(), block.size()) > 0) {
+  return names;
+}
+
+// A terminal lost during the session (the key script running out) ends the
+// run without a word; the story in memory goes to a rescue file when it
+// differs from what was loaded, story.ini stays as it was.
+TEST(SaveStoryTest, ALostTerminalRescuesTheEditsAndOnlyEdits) {
+  const std::deque<std::string> edit = {KeyDown, KeyEnter, KeyBackspace, "!", KeyEnter};
+  const std::deque<std::string> editUndone = {KeyDown, KeyEnter, KeyBackspace, "!", KeyEnter,
+                                              KeyEnter, KeyBackspace, ".", KeyEnter};
+  struct Case {
+    std::string name;
+    std::deque<std::string> keys;
+    bool rescued;
+  } cases[] = {
+      {"an edit", edit, true},
+      {"an edit at the save question", [&] { auto k = edit; k.push_back(KeyEsc); return k; }(), true},
+      {"no edit", {KeyDown, KeyDown}, false},
+      {"an edit taken back", editUndone, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StoryDir dir;
+    dir.Write(Example());
+    HeadlessRun run(dir.path, c.keys);
+    EXPECT_EQ(run.status, TerminalLostStatus);
+    EXPECT_EQ(dir.Read(), Example());
+    const std::vector<std::string> rescues = RescueFiles(dir.path);
+    ASSERT_EQ(rescues.size(), c.rescued ? 1u : 0u);
+    if (!c.rescued) continue;
+    std::string expected = Example();
+    expected.replace(expected.find("risahdus."), 9, "risahdus!");
+    for (int i = 5; i < 500; ++i) expected += EmptyRecord;
+    std::ifstream in(rescues[0], std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), expected);
+    struct stat st;
+    ASSERT_EQ(stat(rescues[0].c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    // The screen was left as it was: nothing about the rescue is written.
+    EXPECT_EQ(ScreenText(run.screen), run.keys.screensAtWait.back());
   }
-  close(fd);
-  HeadlessRun run(mountPoint, Answer("k"));
-  EXPECT_EQ(run.status, FatalStopStatus);
-  EXPECT_TRUE(ScreenShows(run, "Disk full"));
-  EXPECT_EQ(full.Read(), SmallStory);
-  EXPECT_EQ(full.Listing(), "filler\nstory.ini\n");
-  full.path.clear();  // the mount goes with Unmount, the folder with dir
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -75,6 +76,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   keys.pollSeesKeys = size > 0 && (data[0] & 1);
   int status = RunProgram(screen, keys, Directory());
   if (status != OrderlyEndStatus && status != TerminalLostStatus) abort();
+  // A run that lost its keys with edits made leaves a rescue file: not kept.
+  for (const auto& entry : std::filesystem::directory_iterator(Directory())) {
+    if (entry.path().filename().string().rfind("story.ini.rescue-", 0) == 0) {
+      std::filesystem::remove(entry.path());
+    }
+  }
   if (screen.row < 1 || screen.row > ScreenRows || screen.column < 1 ||
       screen.column > PastEndColumn) {
     abort();

@@ -1,0 +1,44 @@
+// Saving a story of 4.5 kB (no places) and of 10 MB, by the two ways a save
+// takes: the replace (a new file renamed over story.ini, with its backup
+// link) and the rewrite in place (story.ini with a second hard link, with a
+// backup copy). Every save syncs the file, so the figures are mostly the
+// disk's; run it on the file system the stories live on.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "story/file_access.h"
+
+namespace {
+
+struct Folder {
+  Folder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "seikkailu-bench-XXXXXX").string();
+    path = mkdtemp(pattern.data());
+  }
+  ~Folder() { std::filesystem::remove_all(path); }
+  std::string path;
+};
+
+void Save(benchmark::State& state, bool inPlace) {
+  Folder folder;
+  const std::string story(static_cast<size_t>(state.range(0)), 'x');
+  std::ofstream(folder.path + "/story.ini", std::ios::binary) << story;
+  if (inPlace) std::filesystem::create_hard_link(folder.path + "/story.ini", folder.path + "/link.ini");
+  for (auto _ : state) ReplaceStoryFile(folder.path, story);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+}
+
+void BM_Replace(benchmark::State& state) { Save(state, false); }
+void BM_RewriteInPlace(benchmark::State& state) { Save(state, true); }
+
+BENCHMARK(BM_Replace)->Arg(4500)->Arg(10 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RewriteInPlace)->Arg(4500)->Arg(10 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
