@@ -2,7 +2,14 @@
 
 #include <termios.h>
 
+#include <algorithm>
 #include <vector>
+
+int WaitTimeoutMs(std::optional<KeyClock::time_point> due, KeyClock::time_point now) {
+  if (!due) return -1;
+  auto left = std::chrono::ceil<std::chrono::milliseconds>(*due - now);
+  return static_cast<int>(std::max<long long>(0, left.count()));
+}
 
 TerminalKeys::TerminalKeys(Terminal& terminal, const Screen& screen)
     : terminal_(terminal), screen_(screen) {
@@ -37,11 +44,7 @@ std::string TerminalKeys::WaitKey() {
     PresentScreen(terminal_, screen_);
     if (TakeKey(key)) return key;
     bool reading = !WindowTooSmall(terminal_);
-    int timeoutMs = -1;
-    if (auto due = ExpiryTime(decoder_); due && reading) {
-      auto left = std::chrono::ceil<std::chrono::milliseconds>(*due - KeyClock::now());
-      timeoutMs = static_cast<int>(std::max<long long>(0, left.count()));
-    }
+    int timeoutMs = WaitTimeoutMs(reading ? ExpiryTime(decoder_) : std::nullopt, KeyClock::now());
     WaitResult result = WaitForTerminal(terminal_, timeoutMs, reading);
     if (result == WaitResult::Input) ReadAndDecode();
     if (reading) Settle();

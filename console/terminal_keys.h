@@ -10,12 +10,19 @@
 #define SEIKKAILU_CONSOLE_TERMINAL_KEYS_H_
 
 #include <deque>
+#include <optional>
 #include <string>
 
 #include "console/key_decoder.h"
 #include "console/key_source.h"
 #include "console/screen.h"
 #include "console/terminal.h"
+
+// How long a wait for input may sleep at `now`, in milliseconds for poll():
+// -1 (no limit) when the decoder has no deadline `due`, 0 once it has passed,
+// else the time left rounded up to whole milliseconds, so the wait never
+// wakes just before the deadline and spins on a zero timeout.
+int WaitTimeoutMs(std::optional<KeyClock::time_point> due, KeyClock::time_point now);
 
 class TerminalKeys : public KeySource {
  public:

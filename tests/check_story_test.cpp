@@ -7,17 +7,19 @@
 #include <string>
 #include <vector>
 
+#include "recorded_screen.h"
 #include "story_dir.h"
 
 namespace {
 
-struct PlaceSpec {
+// One row of a fixture story: a slot's name, its choice count and its targets.
+struct PlaceRow {
   std::string name;
   int count = 0;
   std::vector<std::string> targets = {};  // choice slots 1, 2, ... even above the count
 };
 
-std::unique_ptr<Story> MakeStory(const std::vector<PlaceSpec>& places, int placeCount = -1) {
+std::unique_ptr<Story> MakeStory(const std::vector<PlaceRow>& places, int placeCount = -1) {
   auto story = std::make_unique<Story>();
   for (size_t i = 0; i < places.size(); ++i) {
     Place& place = story->places[i];
@@ -89,7 +91,7 @@ TEST(CheckStoryTest, ReportsTheFirstDuplicateBeforeTheFirstEmptyName) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.names));
-    std::vector<PlaceSpec> places;
+    std::vector<PlaceRow> places;
     for (const std::string& name : c.names) places.push_back({name});
     int bells = 0;
     EXPECT_EQ(Finding(*MakeStory(places), &bells), c.finding);
@@ -101,7 +103,7 @@ TEST(CheckStoryTest, ReportsTheFirstDuplicateBeforeTheFirstEmptyName) {
 
 TEST(CheckStoryTest, ReportsTheFirstUnknownTargetByPlaceThenChoice) {
   struct Case {
-    std::vector<PlaceSpec> places;
+    std::vector<PlaceRow> places;
     std::string finding;
   } cases[] = {
       {{{"A", 1, {"A"}}}, "pass"},
@@ -133,9 +135,9 @@ TEST(CheckStoryTest, FindsWhatTheNestedScansFind) {
   targets.push_back("Z");
   for (int round = 0; round < 5000; ++round) {
     const int placeCount = static_cast<int>(random() % 9);
-    std::vector<PlaceSpec> places;
+    std::vector<PlaceRow> places;
     for (int p = 0; p < placeCount + 2; ++p) {
-      PlaceSpec place{pick(names), static_cast<int>(random() % 7) - 1};
+      PlaceRow place{pick(names), static_cast<int>(random() % 7) - 1};
       for (int c = 0; c < MaxChoices; ++c) place.targets.push_back(pick(targets));
       places.push_back(place);
     }
@@ -172,8 +174,8 @@ TEST(CheckStoryTest, HeadlessRunRingsBetweenTheTwoLinesOfTheTargetMessage) {
   EXPECT_EQ(run.Row(4), "");
   ASSERT_EQ(run.keys.bells, 1);
   const std::string atBell = run.keys.screensAtBell[0];
-  EXPECT_EQ(atBell.substr(81, first.size()), first);
-  EXPECT_EQ(atBell.substr(2 * 81, 80), std::string(80, ' '));
+  EXPECT_EQ(RowOf(atBell, 2), Padded(first));
+  EXPECT_EQ(RowOf(atBell, 3), Padded(""));
 }
 
 TEST(CheckStoryTest, AnEmptyTargetShowsTwoApostrophesSideBySide) {

@@ -1,6 +1,6 @@
 // Test helpers for headless editor runs: a story filled in by the test, the
-// title screen and the editor driven by scripted keys, and the screen and the
-// cursor as they stood at every wait for a key.
+// title screen and the editor driven by scripted keys, and the screens seen at
+// the script's named checkpoints.
 #ifndef SEIKKAILU_TESTS_EDITOR_SESSION_H_
 #define SEIKKAILU_TESTS_EDITOR_SESSION_H_
 
@@ -15,49 +15,12 @@
 #include "editor/editor_loop.h"
 #include "editor/title_screen.h"
 #include "story/story.h"
-
-// Scripted keys that also note where the cursor stood at each wait.
-class RecordingKeys : public ScriptedKeys {
- public:
-  struct Cursor {
-    int row, column;
-    bool visible;
-  };
-  RecordingKeys(std::deque<std::string> script, const Screen& screen)
-      : ScriptedKeys(std::move(script), &screen), screen_(screen) {}
-  std::string WaitKey() override {
-    cursors.push_back({screen_.row, screen_.column, screen_.cursorVisible});
-    return ScriptedKeys::WaitKey();
-  }
-  std::vector<Cursor> cursors;
-
- private:
-  const Screen& screen_;
-};
-
-// Row r (1..25) of a recorded ScreenText.
-inline std::string RowOf(const std::string& screenText, int r) {
-  return screenText.substr(static_cast<size_t>(r - 1) * (ScreenColumns + 1), ScreenColumns);
-}
-
-// The text padded with blanks to a full row.
-inline std::string Padded(std::string text) {
-  text.resize(ScreenColumns, ' ');
-  return text;
-}
-
-// Checks rows first.. of a recorded screen against expected texts (padded to 80).
-inline void ExpectRows(const std::string& screenText, int first, const std::vector<std::string>& rows) {
-  for (size_t i = 0; i < rows.size(); ++i) {
-    int r = first + static_cast<int>(i);
-    EXPECT_EQ(RowOf(screenText, r), Padded(rows[i])) << "row " << r;
-  }
-}
+#include "tests/recorded_screen.h"
 
 struct EditorSession {
   std::unique_ptr<Story> story = std::make_unique<Story>();
   Screen screen;
-  std::unique_ptr<RecordingKeys> keys;
+  std::unique_ptr<ScriptedKeys> keys;
 
   Place& Slot(int p) { return PlaceAt(*story, p); }
 
@@ -83,7 +46,7 @@ struct EditorSession {
   // unless addEsc is false. pollSeesKeys as for keys typed ahead.
   void Run(std::deque<std::string> script, bool addEsc = true, bool pollSeesKeys = false) {
     if (addEsc) script.push_back(KeyEsc);
-    keys = std::make_unique<RecordingKeys>(std::move(script), screen);
+    keys = std::make_unique<ScriptedKeys>(std::move(script), &screen);
     keys->pollSeesKeys = pollSeesKeys;
     SetUpConsole(screen);
     ClearWindow(screen);
@@ -91,8 +54,9 @@ struct EditorSession {
     RunEditor(*story, screen, *keys);
   }
 
-  // The screen at the n-th wait (0 = the first form), or at the last one.
-  const std::string& AtWait(size_t n) const { return keys->screensAtWait.at(n); }
+  // The screen and cursor at the checkpoint of that name.
+  const SeenScreen& At(const std::string& name) const { return keys->At(name); }
+  // The screen at the last wait for a key (the added Esc, when there is one).
   const std::string& Last() const { return keys->screensAtWait.back(); }
 };
 

@@ -38,10 +38,11 @@ TEST(FieldActionsTest, PlaceNumberEntryReadsRoundsAndLimits) {
 TEST(FieldActionsTest, PlaceNumberEntryStartsFromTheCurrentNumber) {
   EditorSession s;
   // 12, then Enter again: "12" is in the field, width 3 takes one more digit.
-  s.Run(Keys({KeyUp, KeyEnter, KeyBackspace}, "12", {KeyEnter, KeyEnter, "3", "4", KeyEnter}));
-  const std::string& field = s.AtWait(7);  // the line editor's first drawing of "12"
+  s.Run(Keys({KeyUp, KeyEnter, KeyBackspace}, "12",
+             {KeyEnter, KeyEnter, Checkpoint("editing 12"), "3", "4", KeyEnter}));
+  const SeenScreen& field = s.At("editing 12");
   EXPECT_EQ(RowOf(field, 7), Padded("*MestaNro: 12 "));
-  EXPECT_EQ(s.keys->cursors[7].column, 14);
+  EXPECT_EQ(field.column, 14);
   EXPECT_EQ(RowOf(s.Last(), 7), Padded("*MestaNro: 123"));
 }
 
@@ -56,11 +57,11 @@ TEST(FieldActionsTest, PlaceNumberEntryEscOrEmptiedLeavesThePlace) {
 TEST(FieldActionsTest, NameEditRenamesAndKeepsTargetsOnTheOldName) {
   EditorSession s;
   s.FillCave();
-  s.Run(Keys({KeyEnter}, "sto"));
+  s.Run(Keys({KeyEnter, Checkpoint("editing")}, "sto"));
   EXPECT_EQ(s.Slot(1).name, "Luolasto");
   EXPECT_EQ(ChoiceAt(s.Slot(1), 2).target, "Luola");
-  EXPECT_EQ(RowOf(s.AtWait(1), 8), Padded("*(Mestan Nimi): Luola" + std::string(15, ' ')));
-  EXPECT_EQ(s.keys->cursors[1].column, 22);
+  EXPECT_EQ(RowOf(s.At("editing"), 8), Padded("*(Mestan Nimi): Luola" + std::string(15, ' ')));
+  EXPECT_EQ(s.At("editing").column, 22);
   EXPECT_EQ(RowOf(s.Last(), 8), Padded("*(Mestan Nimi): Luolasto"));
 }
 
@@ -109,11 +110,11 @@ TEST(FieldActionsTest, TargetNamingNoPlaceIsRefused) {
     EditorSession s;
     s.FillCave();
     std::deque<std::string> keys = Keys(ToTarget(), typed);
-    keys.push_back("x");  // any key after the message
+    keys.insert(keys.end(), {Checkpoint("message"), "x"});  // any key after the message
     s.Run(keys);
     ASSERT_EQ(s.keys->bells, 1);
     const std::string& message = s.keys->screensAtBell[0];
-    EXPECT_EQ(s.keys->screensAtWait.at(s.keys->waits - 2), message);  // the wait follows the bell
+    EXPECT_EQ(s.At("message").text, message);  // the wait follows the bell
     ExpectRows(message, 7, {"No voi Saasta. Tota mestaa ei oo.", "", "", "", "", "", "", "", "", "", "",
                             "", "", ""});
     EXPECT_EQ(RowOf(message, 25), Padded(""));
@@ -167,12 +168,12 @@ TEST(FieldActionsTest, PlainEditsAtTheirRowsColumnsAndWidths) {
     std::string& text = c.placeText ? place.*c.placeText : ChoiceAt(place, 1).*c.choiceText;
     text = "vanha";
     std::deque<std::string> keys = c.toField;
-    keys.push_back(KeyEnter);
-    size_t first = keys.size();  // the wait index of the line editor's first drawing
+    keys.insert(keys.end(), {KeyEnter, Checkpoint("editing")});
     s.Run(Keys(keys, std::string(80, 'y')));
-    EXPECT_EQ(s.keys->cursors[first].row, c.row);
-    EXPECT_EQ(s.keys->cursors[first].column, c.column + 5);
-    EXPECT_EQ(RowOf(s.AtWait(first), c.row).substr(c.column - 1, c.width), Padded("vanha").substr(0, c.width));
+    const SeenScreen& editing = s.At("editing");
+    EXPECT_EQ(editing.row, c.row);
+    EXPECT_EQ(editing.column, c.column + 5);
+    EXPECT_EQ(TextAt(editing.text, c.row, c.column, c.width), Padded("vanha").substr(0, c.width));
     EXPECT_EQ(text, "vanha" + std::string(c.width - 5, 'y'));
   }
 }
@@ -190,8 +191,8 @@ TEST(FieldActionsTest, EditsOfAChoiceAboveTheCountChangeThatChoice) {
 TEST(FieldActionsTest, EnterOnTheCountChangesNothing) {
   EditorSession s;
   s.FillCave();
-  s.Run({KeyDown, KeyDown, KeyEnter});
-  EXPECT_EQ(s.AtWait(3), s.AtWait(2));
+  s.Run({KeyDown, KeyDown, Checkpoint("count"), KeyEnter, Checkpoint("after Enter")});
+  EXPECT_EQ(s.At("after Enter").text, s.At("count").text);
   EXPECT_EQ(s.keys->waits, 4);
 }
 

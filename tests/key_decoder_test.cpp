@@ -84,14 +84,35 @@ TEST(KeyDecoder, SplitReadsNeverGiveEsc) {
   EXPECT_EQ(DecodeAll({"\x1b", "[", "A"}), Keys{Ext('H')});
   EXPECT_EQ(DecodeAll({"\x1b[1", ";5", "A"}), Keys{Ext('H')});
   EXPECT_EQ(DecodeAll({"\x1b[", "[", "B"}), Keys{Ext('<')});
+}
 
-  // The rest of a sequence may come long after the lone-Esc delay.
-  KeyDecoder decoder;
-  Keys keys;
-  DecodeKeys(decoder, "\x1b[", T0, keys);
-  ExpireKeys(decoder, T0 + 500ms, keys);
-  DecodeKeys(decoder, "15~", T0 + 900ms, keys);
-  EXPECT_EQ(keys, Keys{Ext('?')});
+TEST(KeyDecoder, TheRestOfAKeyCountsOnlyWithinItsWait) {
+  struct Case {
+    const char* name;
+    std::string first;
+    KeyClock::duration gap;
+    std::string rest;
+    Keys keys;
+  };
+  const Case cases[] = {
+      {"ESC [ waits past the Esc wait", "\x1b[", 900ms, "15~", Keys{Ext('?')}},
+      {"ESC [ gives up after its wait", "\x1b[", SequenceDelay + 1ms, "15~", Keys{"1", "5", "~"}},
+      {"ESC within its wait", "\x1b", EscDelay - 1ms, "[A", Keys{Ext('H')}},
+      {"ESC after its wait is Esc", "\x1b", EscDelay + 1ms, "[A", Keys{"\x1b", "[", "A"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The time may pass unseen, or be settled as the wait for input ends.
+    for (bool settled : {false, true}) {
+      KeyDecoder decoder;
+      Keys keys;
+      DecodeKeys(decoder, c.first, T0, keys);
+      if (settled) ExpireKeys(decoder, T0 + c.gap, keys);
+      DecodeKeys(decoder, c.rest, T0 + c.gap, keys);
+      ExpireKeys(decoder, T0 + c.gap + 10s, keys);
+      EXPECT_EQ(keys, c.keys) << (settled ? "settled" : "unseen");
+    }
+  }
 }
 
 TEST(KeyDecoder, LoneEscWaitsForItsDelay) {

@@ -13,7 +13,7 @@ namespace {
 // see exactly which cells the field covers.
 struct Field {
   Screen screen;
-  std::unique_ptr<RecordingKeys> keys;
+  std::unique_ptr<ScriptedKeys> keys;
 
   Field() {
     SetUpConsole(screen);
@@ -21,7 +21,7 @@ struct Field {
     for (int r = 7; r <= 20; ++r) screen.cells[r - 1].fill('x');
   }
   std::string Edit(int row, int column, int width, std::string text, std::deque<std::string> script) {
-    keys = std::make_unique<RecordingKeys>(std::move(script), screen);
+    keys = std::make_unique<ScriptedKeys>(std::move(script), &screen);
     LineEdit(screen, *keys, row, column, width, text);
     return text;
   }
@@ -68,16 +68,16 @@ TEST(LineEditTest, KeyRules) {
 
 TEST(LineEditTest, FieldPaddedToItsWidthWithTheCursorBehindTheText) {
   Field f;
-  f.Edit(7, 12, 3, "12", {KeyBackspace, "5", KeyEnter});
-  const auto& at = f.keys->screensAtWait;
-  EXPECT_EQ(RowOf(at[0], 7), std::string(11, 'x') + "12 " + std::string(66, 'x'));
-  EXPECT_EQ(RowOf(at[1], 7), std::string(11, 'x') + "1  " + std::string(66, 'x'));
-  EXPECT_EQ(RowOf(at[2], 7), std::string(11, 'x') + "15 " + std::string(66, 'x'));
-  EXPECT_EQ(f.keys->cursors[0].column, 14);
-  EXPECT_EQ(f.keys->cursors[1].column, 13);
-  for (const auto& cursor : f.keys->cursors) {
-    EXPECT_EQ(cursor.row, 7);
-    EXPECT_TRUE(cursor.visible);
+  f.Edit(7, 12, 3, "12",
+         {Checkpoint("12"), KeyBackspace, Checkpoint("1"), "5", Checkpoint("15"), KeyEnter});
+  const std::pair<std::string, int> shown[] = {{"12", 14}, {"1", 13}, {"15", 14}};  // text, cursor column
+  for (const auto& [text, column] : shown) {
+    SCOPED_TRACE(text);
+    const SeenScreen& seen = f.keys->At(text);
+    EXPECT_EQ(RowOf(seen, 7), std::string(11, 'x') + Padded(text).substr(0, 3) + std::string(66, 'x'));
+    EXPECT_EQ(seen.row, 7);
+    EXPECT_EQ(seen.column, column);
+    EXPECT_TRUE(seen.cursorVisible);
   }
   // Hidden again on return, and left where it stood.
   EXPECT_FALSE(f.screen.cursorVisible);
@@ -89,10 +89,11 @@ TEST(LineEditTest, FieldPaddedToItsWidthWithTheCursorBehindTheText) {
 TEST(LineEditTest, FullFieldOfSeventyAtColumnTenPutsTheCursorInColumnEighty) {
   Field f;
   std::string text(70, 'a');
-  f.Edit(9, 10, 70, text, {KeyEnter});
-  EXPECT_EQ(RowOf(f.keys->screensAtWait[0], 9), std::string(9, 'x') + text + "x");
-  EXPECT_EQ(f.keys->cursors[0].row, 9);
-  EXPECT_EQ(f.keys->cursors[0].column, 80);
+  f.Edit(9, 10, 70, text, {Checkpoint("field"), KeyEnter});
+  const SeenScreen& field = f.keys->At("field");
+  EXPECT_EQ(RowOf(field, 9), std::string(9, 'x') + text + "x");
+  EXPECT_EQ(field.row, 9);
+  EXPECT_EQ(field.column, 80);
   EXPECT_EQ(RowText(f.screen, 10), std::string(80, 'x'));
 }
 
@@ -100,15 +101,17 @@ TEST(LineEditTest, TextLongerThanTheFieldShowsItsTailUpToTheRowEnd) {
   std::string text;
   for (int i = 0; i < 100; ++i) text += static_cast<char>('a' + i % 26);
   Field f;
-  std::string result = f.Edit(9, 10, 70, text, {"z", KeyBackspace, KeyEsc});
-  const auto& at = f.keys->screensAtWait;
+  std::string result = f.Edit(9, 10, 70, text,
+                              {Checkpoint("tail"), "z", Checkpoint("z typed"), KeyBackspace,
+                               Checkpoint("one removed"), KeyEsc});
   // Columns 10..79 hold the last 70 bytes, column 80 a blank with the cursor.
-  EXPECT_EQ(RowOf(at[0], 9), std::string(9, 'x') + text.substr(30) + " ");
-  EXPECT_EQ(at[1], at[0]);  // nothing is appended to a text at or over the width
-  EXPECT_EQ(RowOf(at[2], 9), std::string(9, 'x') + text.substr(29, 70) + " ");
-  for (const auto& cursor : f.keys->cursors) {
-    EXPECT_EQ(cursor.row, 9);
-    EXPECT_EQ(cursor.column, 80);
+  EXPECT_EQ(RowOf(f.keys->At("tail"), 9), std::string(9, 'x') + text.substr(30) + " ");
+  // Nothing is appended to a text at or over the width.
+  EXPECT_EQ(f.keys->At("z typed").text, f.keys->At("tail").text);
+  EXPECT_EQ(RowOf(f.keys->At("one removed"), 9), std::string(9, 'x') + text.substr(29, 70) + " ");
+  for (const char* name : {"tail", "z typed", "one removed"}) {
+    EXPECT_EQ(f.keys->At(name).row, 9) << name;
+    EXPECT_EQ(f.keys->At(name).column, 80) << name;
   }
   EXPECT_EQ(RowText(f.screen, 8), std::string(80, 'x'));
   EXPECT_EQ(RowText(f.screen, 10), std::string(80, 'x'));
@@ -118,24 +121,24 @@ TEST(LineEditTest, TextLongerThanTheFieldShowsItsTailUpToTheRowEnd) {
 TEST(LineEditTest, LongNameIsShownWholeWhereTheRowHoldsItAndCanBeShortened) {
   Field f;
   std::string name(30, 'n');
-  std::deque<std::string> keys(12, KeyBackspace);
-  keys.push_back("e");
-  keys.push_back(KeyEnter);
+  std::deque<std::string> keys = {Checkpoint("whole")};
+  keys.insert(keys.end(), 12, KeyBackspace);
+  keys.insert(keys.end(), {Checkpoint("shortened"), "e", KeyEnter});
   std::string result = f.Edit(8, 17, 20, name, keys);
-  const auto& at = f.keys->screensAtWait;
-  EXPECT_EQ(RowOf(at[0], 8), std::string(16, 'x') + name + std::string(34, ' '));
-  EXPECT_EQ(f.keys->cursors[0].column, 47);
+  EXPECT_EQ(RowOf(f.keys->At("whole"), 8), std::string(16, 'x') + name + std::string(34, ' '));
+  EXPECT_EQ(f.keys->At("whole").column, 47);
   // Once shorter than the width it takes keys again; the rest of the row stays blank.
-  EXPECT_EQ(RowOf(at[12], 8), std::string(16, 'x') + std::string(18, 'n') + std::string(46, ' '));
+  EXPECT_EQ(RowOf(f.keys->At("shortened"), 8),
+            std::string(16, 'x') + std::string(18, 'n') + std::string(46, ' '));
   EXPECT_EQ(result, std::string(18, 'n') + "e");
 }
 
 TEST(LineEditTest, TabAndLineEndBytesInTheTextStayOnTheRow) {
   Field f;
   std::string text = "a\tb\nc\rd";
-  EXPECT_EQ(f.Edit(14, 12, 68, text, {KeyEnter}), text);
-  EXPECT_EQ(RowOf(f.keys->screensAtWait[0], 14), std::string(11, 'x') + "a b c d" + std::string(61, ' ') + "x");
-  EXPECT_EQ(f.keys->cursors[0].column, 19);
+  EXPECT_EQ(f.Edit(14, 12, 68, text, {Checkpoint("field"), KeyEnter}), text);
+  EXPECT_EQ(RowOf(f.keys->At("field"), 14), std::string(11, 'x') + "a b c d" + std::string(61, ' ') + "x");
+  EXPECT_EQ(f.keys->At("field").column, 19);
   EXPECT_EQ(RowText(f.screen, 15), std::string(80, 'x'));
 }
 

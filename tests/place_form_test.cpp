@@ -13,11 +13,12 @@ const std::string Target = " Mesta jonne menn\x84\x84n valinta ";
 TEST(PlaceFormTest, FirstFormAfterTheTitleScreen) {
   EditorSession s;
   s.FillCave();
-  s.Run({});
+  s.Run({Checkpoint("form")});
+  const SeenScreen& form = s.At("form");
   // Esc ends without a redraw, so the screen is still the first form.
   ASSERT_EQ(s.keys->waits, 1);
-  EXPECT_EQ(ScreenText(s.screen), s.AtWait(0));
-  ExpectRows(s.AtWait(0), 7,
+  EXPECT_EQ(ScreenText(s.screen), form.text);
+  ExpectRows(form, 7,
              {" MestaNro: 1",
               "*(Mestan Nimi): Luola",
               " Selite: Pimee luola.",
@@ -29,17 +30,17 @@ TEST(PlaceFormTest, FirstFormAfterTheTitleScreen) {
               "",
               " Tuhoa mesta",
               "", "", "", ""});
-  EXPECT_EQ(RowOf(s.AtWait(0), 25), Padded(TitleLine));
+  EXPECT_EQ(RowOf(form, 25), Padded(TitleLine));
   EXPECT_EQ(s.screen.row, 9);
   EXPECT_EQ(s.screen.column, 1);
-  EXPECT_FALSE(s.keys->cursors[0].visible);
+  EXPECT_FALSE(form.cursorVisible);
 
   // The frame is untouched by the form.
   Screen frame;
   SetUpConsole(frame);
   ShowTitleScreen(frame);
   for (int r : {1, 2, 3, 4, 5, 6, 21, 22, 23, 24})
-    EXPECT_EQ(RowOf(s.AtWait(0), r), RowText(frame, r)) << "row " << r;
+    EXPECT_EQ(RowOf(form, r), RowText(frame, r)) << "row " << r;
 }
 
 TEST(PlaceFormTest, PlaceWithoutChoicesHasNoChoiceLines) {
@@ -47,8 +48,9 @@ TEST(PlaceFormTest, PlaceWithoutChoicesHasNoChoiceLines) {
   s.FillCave();
   ChoiceAt(s.Slot(2), 1).notice = "Vanha ilmoitus";
   // To place 2, then Down to the count, the notice and the delete line.
-  s.Run({KeyUp, KeyRight, KeyDown, KeyDown, KeyDown, KeyDown, KeyDown});
-  ExpectRows(s.AtWait(2), 7,
+  s.Run({KeyUp, KeyRight, Checkpoint("place 2"), KeyDown, KeyDown, KeyDown, Checkpoint("count"), KeyDown,
+         Checkpoint("notice"), KeyDown, Checkpoint("delete line")});
+  ExpectRows(s.At("place 2"), 7,
              {"*MestaNro: 2",
               " (Mestan Nimi): Mets\x84",
               " Selite: Puita.",
@@ -58,9 +60,9 @@ TEST(PlaceFormTest, PlaceWithoutChoicesHasNoChoiceLines) {
               "",
               " Tuhoa mesta",
               ""});
-  EXPECT_EQ(RowOf(s.AtWait(5), 11), Padded("*valintoja yht: 0"));
-  EXPECT_EQ(RowOf(s.AtWait(6), 12), Padded("*Ilmoitus: Vanha ilmoitus"));
-  EXPECT_EQ(RowOf(s.AtWait(7), 14), Padded("*Tuhoa mesta"));
+  EXPECT_EQ(RowOf(s.At("count"), 11), Padded("*valintoja yht: 0"));
+  EXPECT_EQ(RowOf(s.At("notice"), 12), Padded("*Ilmoitus: Vanha ilmoitus"));
+  EXPECT_EQ(RowOf(s.At("delete line"), 14), Padded("*Tuhoa mesta"));
 }
 
 TEST(PlaceFormTest, EmptySlotShowsLabelsAlone) {
@@ -98,11 +100,11 @@ TEST(PlaceFormTest, ValuesThatJustFitStayOnTheirRow) {
   EditorSession s;
   s.Fill(1, std::string(64, 'n'), "", 1, {{"", std::string(44, 't'), ""}});
   s.Fill(2, std::string(65, 'n'), "", 1, {{"", std::string(45, 't'), ""}});
-  s.Run({KeyUp, KeyRight});
-  ExpectRows(s.AtWait(0), 8,
+  s.Run({Checkpoint("place 1"), KeyUp, KeyRight, Checkpoint("place 2")});
+  ExpectRows(s.At("place 1"), 8,
              {"*(Mestan Nimi): " + std::string(64, 'n'), " Selite: ", "", " valintoja yht: 1",
               " Valinta 1: ", Target + "1:st\x84: " + std::string(44, 't'), " Ilmoitus: "});
-  ExpectRows(s.AtWait(2), 8,
+  ExpectRows(s.At("place 2"), 8,
              {" (Mestan Nimi): ", std::string(65, 'n'), " Selite: ", "", " valintoja yht: 1",
               " Valinta 1: ", Target + "1:st\x84: ", std::string(45, 't'), " Ilmoitus: ", "",
               " Tuhoa mesta"});
@@ -114,13 +116,13 @@ TEST(PlaceFormTest, NumbersHaveNoBlanksAndTheChoiceAboveTheCountIsShown) {
   ChoiceAt(last, 5).text = "viides";
   s.Fill(1, "Alku", "", 2);
   ChoiceAt(s.Slot(1), 3).text = "piilossa";
-  // Place number entry to 500, then Down Down Down to the choice text, Right x4.
+  // Place number entry to 500, then Down x4 to the choice text, Right x4.
   s.Run({KeyUp, KeyEnter, KeyBackspace, "5", "0", "0", KeyEnter, KeyDown, KeyDown, KeyDown,
-         KeyDown, KeyRight, KeyRight, KeyRight, KeyRight,
-         // back to place 1 with CurChoice 5, then Right on the count there gives 3
+         KeyDown, KeyRight, KeyRight, KeyRight, KeyRight, Checkpoint("choice 5 of 500"),
+         // then back to place 1 by the place number entry, CurChoice still 5
          KeyUp, KeyUp, KeyUp, KeyUp, KeyEnter, KeyBackspace, KeyBackspace, KeyBackspace, "1",
          KeyEnter});
-  const std::string& at500 = s.AtWait(15);  // after the fourth Right
+  const SeenScreen& at500 = s.At("choice 5 of 500");
   EXPECT_EQ(RowOf(at500, 7), Padded(" MestaNro: 500"));
   EXPECT_EQ(RowOf(at500, 11), Padded(" valintoja yht: 5"));
   EXPECT_EQ(RowOf(at500, 12), Padded("*Valinta 5: viides"));

@@ -2,6 +2,7 @@
 // sequences the presenter may use; anything else it sends fails the test.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <string>
 
@@ -104,14 +105,16 @@ struct Fixture {
     shown.known = true;
     shown.row = shown.column = 1;
   }
-  // Sends one frame, checks the terminal shows the model, returns its size.
-  size_t Present() {
+  // Sends one frame, checks the terminal shows the model, returns the bytes.
+  std::string Send() {
     std::string out;
     AppendFrame(out, shown, model);
     EXPECT_EQ(terminal.Apply(out), "") << testing::PrintToString(out);
     EXPECT_EQ(terminal.Mismatch(model), "") << testing::PrintToString(out);
-    return out.size();
+    return out;
   }
+  // As Send, but gives the frame's size.
+  size_t Present() { return Send().size(); }
 };
 
 void Put(Screen& s, int row, int column, std::string_view text) {
@@ -190,52 +193,64 @@ TEST(Presenter, StoryBytesShowAsGlyphs) {
 }
 
 TEST(Presenter, VisibleCursorFollowsTheModel) {
+  struct Step {
+    const char* what;
+    std::function<void(Screen&)> change;
+    std::string sent;
+  };
+  const Step steps[] = {
+      {"shown where the model has it",
+       [](Screen& m) {
+         m.cursorVisible = true;
+         m.row = 12;
+         m.column = 68;
+       },
+       "\x1b[12;68H\x1b[?25h"},
+      {"a character typed in the line editor: its glyph moves the cursor on",
+       [](Screen& m) {
+         m.cells[11][67] = 'a';
+         m.column = 69;
+       },
+       "a"},
+      {"past the end of the row it shows at column 80, reached by a forward move",
+       [](Screen& m) { m.column = PastEndColumn; }, "\x1b[11C"},
+      {"hidden", [](Screen& m) { m.cursorVisible = false; }, "\x1b[?25l"},
+  };
   Fixture f;
-  f.model.cursorVisible = true;
-  f.model.row = 12;
-  f.model.column = 68;
-  std::string out;
-  AppendFrame(out, f.shown, f.model);
-  EXPECT_EQ(out, "\x1b[12;68H\x1b[?25h");
-
-  // Typing one character in the line editor: the glyph moves the cursor on.
-  f.model.cells[11][67] = 'a';
-  f.model.column = 69;
-  out.clear();
-  AppendFrame(out, f.shown, f.model);
-  EXPECT_EQ(out, "a");
-
-  // Past the end of the row shows at column 80, reached by a forward move.
-  f.model.column = PastEndColumn;
-  out.clear();
-  AppendFrame(out, f.shown, f.model);
-  EXPECT_EQ(out, "\x1b[11C");
-
-  f.model.cursorVisible = false;
-  out.clear();
-  AppendFrame(out, f.shown, f.model);
-  EXPECT_EQ(out, "\x1b[?25l");
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change(f.model);
+    EXPECT_EQ(f.Send(), step.sent);
+  }
 }
 
-TEST(Presenter, UnknownFrameIsClearedAndRepainted) {
-  Fixture f;
-  Put(f.model, 1, 1, "Hei");
-  f.Present();
-  f.shown.known = false;
-  std::string out;
-  AppendFrame(out, f.shown, f.model);
-  EXPECT_EQ(out, "\x1b[H\x1b[2JHei");
-}
-
-TEST(Presenter, SmallWindowNoticeThenFullRepaint) {
-  Fixture f;
-  Put(f.model, 2, 1, "Hei");
-  f.Present();
-  std::string out;
-  AppendSmallWindowNotice(out, f.shown);
-  EXPECT_NE(out.find("tarvitaan 80 x 25 merkki\xc3\xa4."), std::string::npos);
-  EXPECT_EQ(f.terminal.Apply(out), "");
-  EXPECT_EQ(f.Present() > 0, true);
+TEST(Presenter, FrameNotKnownToBeShownIsClearedAndRepainted) {
+  struct Case {
+    const char* what;
+    int row;  // of the one text on the screen
+    std::function<void(Fixture&)> lose;
+    std::string sent;
+  };
+  const Case cases[] = {
+      {"frame forgotten, as after a resize", 1, [](Fixture& f) { f.shown.known = false; },
+       "\x1b[H\x1b[2JHei"},
+      {"small-window notice shown over it", 2,
+       [](Fixture& f) {
+         std::string out;
+         AppendSmallWindowNotice(out, f.shown);
+         EXPECT_NE(out.find("tarvitaan 80 x 25 merkki\xc3\xa4."), std::string::npos);
+         EXPECT_EQ(f.terminal.Apply(out), "");
+       },
+       "\x1b[H\x1b[2J\r\nHei"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fixture f;
+    Put(f.model, c.row, 1, "Hei");
+    f.Send();
+    c.lose(f);
+    EXPECT_EQ(f.Send(), c.sent);
+  }
 }
 
 TEST(Presenter, LastScreenInASmallWindowIsCropped) {

@@ -25,14 +25,17 @@ TEST(FatalStopTest, MessageFromANewLineThenOneKey) {
 TEST(FatalStopTest, ScrollsTheWholeScreenPastTheBottom) {
   Screen screen;
   SetWindow(screen, 7, 20);
-  screen.cells[0].fill('t');
+  for (int r = 1; r <= 4; ++r) screen.cells[r - 1].fill(static_cast<uint8_t>('a' + r - 1));
   MoveCursor(screen, 24, 1);
   ScriptedKeys keys({"x"});
   FatalStop(screen, keys, "Disk full");
-  // Four line ends from row 24: the screen scrolled by three rows.
+  // The message starts on row 24, already the start of a line; of the three
+  // line ends after it, the two on row 25 scroll the whole screen, not the window.
   EXPECT_EQ(RowText(screen, 22).substr(0, 10), "Disk full ");
   EXPECT_EQ(RowText(screen, 24).substr(0, 3), "Hit");
-  EXPECT_NE(RowText(screen, 1), std::string(80, 't'));
+  EXPECT_EQ(RowText(screen, 1), std::string(80, 'c'));
+  EXPECT_EQ(RowText(screen, 2), std::string(80, 'd'));
+  EXPECT_EQ(RowText(screen, 3), std::string(80, ' '));
   EXPECT_EQ(screen.row, 25);
 }
 

@@ -12,6 +12,7 @@
 #include "console/fatal_error.h"
 #include "story/file_access.h"
 #include "story/load_story.h"
+#include "recorded_screen.h"
 #include "story_dir.h"
 
 namespace {
@@ -115,13 +116,14 @@ TEST(SaveStoryTest, TheDialogueStaysInsideTheWindow) {
     Screen screen;
     for (int r = 0; r < ScreenRows; ++r) screen.cells[r].fill('#');
     SetWindow(screen, 7, 20);
-    ScriptedKeys keys({KeyDown, KeyEnter, answer}, &screen);
+    ScriptedKeys keys({Checkpoint("question"), KeyDown, KeyEnter, Checkpoint("keys ignored"), answer},
+                      &screen);
     auto story = std::make_unique<Story>();
     SaveStory(*story, screen, keys, dir.path);
-    ASSERT_EQ(keys.screensAtWait.size(), 3u);
-    const std::string atWait = keys.screensAtWait[0];
-    EXPECT_EQ(atWait.substr(6 * 81, 21), "Tallennetaaks? (k/e) ");
-    EXPECT_EQ(atWait, keys.screensAtWait[2]);  // ignored keys change nothing
+    ASSERT_EQ(keys.waits, 3);
+    const std::string& question = keys.At("question").text;
+    EXPECT_EQ(TextAt(question, 7, 1, 21), "Tallennetaaks? (k/e) ");
+    EXPECT_EQ(keys.At("keys ignored").text, question);
     const std::string top = answer == "k" ? "Odota. Tallennan seikkailua..." : "Tallennetaaks? (k/e)";
     EXPECT_EQ(RowText(screen, 7), top + std::string(80 - top.size(), ' '));
     EXPECT_EQ(RowText(screen, 8), std::string(80, ' '));

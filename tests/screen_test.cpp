@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -38,44 +40,39 @@ TEST(ScreenTest, SetWindowMovesCursorToTopAndKeepsCells) {
   EXPECT_EQ(Row(s, 7), Filled(7));
 }
 
-TEST(ScreenTest, EightyBytesWithLineEndLeaveNoBlankRow) {
-  Screen s = WindowedScreen(1, 24);
-  MoveCursor(s, 10, 1);
-  WriteText(s, std::string(80, 'x'), true);
-  EXPECT_EQ(s.row, 11);
-  EXPECT_EQ(s.column, 1);
-  EXPECT_EQ(Row(s, 11), Filled(11));
-}
-
-TEST(ScreenTest, EightyOneBytesWrapTheLastByte) {
-  Screen s = WindowedScreen(1, 24);
-  MoveCursor(s, 10, 1);
-  WriteText(s, std::string(80, 'x') + "y", false);
-  EXPECT_EQ(Row(s, 10), std::string(80, 'x'));
-  EXPECT_EQ(Row(s, 11), "y" + Filled(11).substr(1));
-  EXPECT_EQ(s.row, 11);
-  EXPECT_EQ(s.column, 2);
-}
-
-TEST(ScreenTest, FitCheckMovesATextThatDoesNotFit) {
-  struct Case { int length; int row; int firstColumn; int endColumn; };
-  for (Case c : {Case{21, 10, 60, 81}, Case{22, 11, 1, 23}}) {
+TEST(ScreenTest, WritingFitsWrapsAndEndsTheLine) {
+  const std::string x80(80, 'x');
+  struct Case {
+    const char* name;
+    int row, column;     // where the text starts
+    std::string before;  // written first, without a line end
+    std::string text;
+    bool lineEnd;
+    int endRow, endColumn;
+    std::vector<std::pair<int, std::string>> rows;  // afterwards
+  };
+  const Case cases[] = {
+      {"80 bytes and a line end leave no blank row", 10, 1, "", x80, true, 11, 1,
+       {{10, x80}, {11, Filled(11)}}},
+      {"81 bytes wrap the last byte", 10, 1, "", x80 + "y", false, 11, 2,
+       {{10, x80}, {11, "y" + Filled(11).substr(1)}}},
+      {"21 bytes from column 60 fit and end past the row", 10, 60, "", std::string(21, 'x'), false, 10,
+       PastEndColumn, {{10, Filled(10).substr(0, 59) + std::string(21, 'x')}, {11, Filled(11)}}},
+      {"22 bytes from column 60 start on the next row", 10, 60, "", std::string(22, 'x'), false, 11, 23,
+       {{10, Filled(10)}, {11, std::string(22, 'x') + Filled(11).substr(22)}}},
+      {"an empty text never moves the cursor", 5, 80, "x", "", false, 5, PastEndColumn,
+       {{5, Filled(5).substr(0, 79) + "x"}, {6, Filled(6)}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     Screen s = WindowedScreen(1, 24);
-    MoveCursor(s, 10, 60);
-    WriteText(s, std::string(c.length, 'x'), false);
-    EXPECT_EQ(s.At(c.row, c.firstColumn), 'x') << c.length;
-    EXPECT_EQ(s.row, c.row) << c.length;
-    EXPECT_EQ(s.column, c.endColumn) << c.length;
+    MoveCursor(s, c.row, c.column);
+    if (!c.before.empty()) WriteText(s, c.before, false);
+    WriteText(s, c.text, c.lineEnd);
+    EXPECT_EQ(s.row, c.endRow);
+    EXPECT_EQ(s.column, c.endColumn);
+    for (const auto& [r, text] : c.rows) EXPECT_EQ(Row(s, r), text) << "row " << r;
   }
-}
-
-TEST(ScreenTest, EmptyTextNeverMovesTheCursor) {
-  Screen s = WindowedScreen(1, 24);
-  MoveCursor(s, 5, 80);
-  WriteText(s, "x", false);  // now past the end
-  WriteText(s, "", false);
-  EXPECT_EQ(s.row, 5);
-  EXPECT_EQ(s.column, PastEndColumn);
 }
 
 TEST(ScreenTest, LineEndOnWindowBottomScrollsOnlyTheWindow) {

@@ -38,9 +38,10 @@ std::string ShownRow(const std::string& screenText, int r) {
 TEST(SessionTest, EditTheDescriptionAndSave) {
   StoryDir dir;
   dir.Write(Example());
-  HeadlessRun run(dir.path, {KeyDown, KeyEnter, KeyBackspace, "!", KeyEnter, KeyEsc, "k"});
+  HeadlessRun run(dir.path, {Checkpoint("first form"), KeyDown, KeyEnter, KeyBackspace, "!",
+                             Checkpoint("typing"), KeyEnter, KeyEsc, "k"});
 
-  const std::string& first = run.keys.screensAtWait.at(0);
+  const std::string& first = run.keys.At("first form").text;
   EXPECT_EQ(ShownRow(first, 1), TitleLine);
   EXPECT_EQ(ShownRow(first, 7), " MestaNro: 1");
   EXPECT_EQ(ShownRow(first, 8), "*(Mestan Nimi): M\x94kin piha");
@@ -52,7 +53,7 @@ TEST(SessionTest, EditTheDescriptionAndSave) {
   EXPECT_EQ(ShownRow(first, 25), TitleLine);
 
   // The line editor shows the edited text before Enter.
-  const std::string& typing = run.keys.screensAtWait.at(4);
+  const std::string& typing = run.keys.At("typing").text;
   EXPECT_NE(ShownRow(typing, 9).find("risahdus!"), std::string::npos);
 
   EXPECT_EQ(run.status, 0);
@@ -68,12 +69,12 @@ TEST(SessionTest, FollowAChoiceDeleteItsPlaceAndTheNextStartRefusesTheStory) {
   dir.Write(Example());
   // Down to the target line, Space follows to Sauna (slot 2), Up Up to the
   // delete line, Enter deletes it; Esc and k save.
-  HeadlessRun run(dir.path, {KeyDown, KeyDown, KeyDown, KeyDown, KeySpace, KeyUp, KeyUp,
-                             KeyEnter, KeyEsc, "k"});
-  const std::string& followed = run.keys.screensAtWait.at(5);
+  HeadlessRun run(dir.path, {KeyDown, KeyDown, KeyDown, KeyDown, KeySpace, Checkpoint("followed"), KeyUp,
+                             KeyUp, KeyEnter, Checkpoint("deleted"), KeyEsc, "k"});
+  const std::string& followed = run.keys.At("followed").text;
   EXPECT_EQ(ShownRow(followed, 7), " MestaNro: 2");
   EXPECT_EQ(ShownRow(followed, 8), "*(Mestan Nimi): Sauna");
-  const std::string& deleted = run.keys.screensAtWait.at(8);
+  const std::string& deleted = run.keys.At("deleted").text;
   EXPECT_EQ(ShownRow(deleted, 7), " MestaNro: 2");
   EXPECT_EQ(ShownRow(deleted, 8), " (Mestan Nimi): Ranta");
   EXPECT_EQ(run.status, 0);
@@ -104,8 +105,8 @@ TEST(SessionTest, AnsweringNoLeavesTheFileAsItWas) {
 TEST(SessionTest, AnEmptyStoryGoesStraightToTheFormOfSlotOne) {
   StoryDir dir;
   dir.Write("");
-  HeadlessRun run(dir.path, {KeyEsc, "k"});
-  const std::string& first = run.keys.screensAtWait.at(0);
+  HeadlessRun run(dir.path, {Checkpoint("form"), KeyEsc, "k"});
+  const std::string& first = run.keys.At("form").text;
   EXPECT_EQ(ShownRow(first, 8), "*(Mestan Nimi):");
   EXPECT_EQ(ShownRow(first, 11), " valintoja yht: 0");
   EXPECT_EQ(ShownRow(first, 12), " Ilmoitus:");

@@ -19,11 +19,11 @@ std::string Blocks(std::string picture) {
 }
 
 const std::string Rule(79, '-');
+const std::string Title = "-------------------  Seikkailueditori: mestat ja valinnat  --------------------";
 
-// Functions, not globals: TitleLine lives in another file's static data.
 std::vector<std::string> UpperFrame() {
   return {
-      TitleLine,
+      Title,
       Blocks("     _____       #                   ___         #   #            #            "),
       Blocks("       #   _^^^_ #  _   ___  _#_ ^  #     ___  ^ #   #    ^^^_  ^ #            "),
       Blocks("       #   #^^^^ #_^   ^__    #  #   ^^_ #___# # #_^ #_^ _^^^_  # # #  #       "),
@@ -38,16 +38,15 @@ std::vector<std::string> LowerFrame() {
       Blocks("         ___ #  #  ___ _#_  ___   ___  __ _   ___  ^ ___  _#_ ^                "),
       Blocks("        ^__  ^^^# ^__   #  #___# #___# # # # #   # # #  #  #  #                "),
       Blocks("        ___^ __^  ___^  #  ^___  ^___  # # # ^___^ # #  #  #  #                "),
-      TitleLine,
+      Title,
   };
 }
 
 TEST(TitleScreenTest, TitleLineIsNineteenHyphensFortyTitleTwentyHyphens) {
-  ASSERT_EQ(TitleLine.size(), 79u);
-  EXPECT_EQ(TitleLine.substr(0, 19), std::string(19, '-'));
-  EXPECT_EQ(TitleLine.substr(59), std::string(20, '-'));
-  EXPECT_NE(TitleLine[19], '-');
-  EXPECT_NE(TitleLine[58], '-');
+  EXPECT_EQ(TitleLine, Title);
+  EXPECT_EQ(Title.size(), 79u);
+  EXPECT_EQ(Title.find_first_not_of('-'), 19u);
+  EXPECT_EQ(Title.find_last_not_of('-'), 58u);
 }
 
 TEST(TitleScreenTest, DrawsTheFrameWithoutScrollingAndLeavesTheWindowEmpty) {
