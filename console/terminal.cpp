@@ -301,7 +301,7 @@ void EndBySignal(int signal) {
 bool WindowTooSmall(const Terminal& t) {
   // A size the terminal does not report (0 x 0, or the ioctl failed) counts
   // as large enough: the grid is drawn, which is right on any terminal of at
-  // least 80 x 25, rather than the editor staying behind the notice for good.
+  // least 80 x 24, rather than the editor staying behind the notice for good.
   bool known = t.rows > 0 && t.columns > 0;
   return known && (t.rows < ScreenRows - 1 || t.columns < ScreenColumns);
 }

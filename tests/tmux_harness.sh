@@ -1,5 +1,6 @@
 # Functions for driving the built program in a real terminal: tmux on a
-# private socket, one detached 80 x 25 session per run. A script run as
+# private socket, one detached 80 x 25 session per run (or of another size,
+# th_start_sized). A script run as
 # `bash NAME_e2e.sh PATH-TO-SEIKKAILU SOURCE-DIR` starts with
 #
 #   source "$(dirname "$0")/tmux_harness.sh"; th_begin "$@"
