@@ -163,12 +163,17 @@ void Utf8(KeyDecoder& d, uint8_t byte, std::vector<std::string>& keys) {
   if (--d.bytesMissing == 0) FinishUtf8(d, keys);
 }
 
-void StartUtf8(KeyDecoder& d, uint8_t byte) {
+// REQUIRES: byte 0xC2..0xF4, the first byte of a character.
+void BeginUtf8(KeyDecoder& d, uint8_t byte) {
   int total = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
-  d.state = DecodeState::Utf8;
   d.utf8Length = total;
   d.bytesMissing = total - 1;
   d.codePoint = byte & (0x7F >> total);
+}
+
+void StartUtf8(KeyDecoder& d, uint8_t byte) {
+  d.state = DecodeState::Utf8;
+  BeginUtf8(d, byte);
 }
 
 void Ground(KeyDecoder& d, uint8_t byte, std::vector<std::string>& keys) {
@@ -241,10 +246,7 @@ void PasteText(KeyDecoder& d, uint8_t byte) {
   if (byte >= 32 && byte < 127) {
     AddToPaste(d, byte);
   } else if (byte >= 0xC2 && byte <= 0xF4) {
-    int total = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
-    d.utf8Length = total;
-    d.bytesMissing = total - 1;
-    d.codePoint = byte & (0x7F >> total);
+    BeginUtf8(d, byte);
   }
 }
 

@@ -213,6 +213,13 @@ void Resume(Terminal& t) {
   Repaint(t);
 }
 
+// Another view puts other model rows on every terminal row: the next frame
+// is sent whole.
+void UseView(Terminal& t, FrameView view) {
+  if (view.firstRow != t.view.firstRow || view.rows != t.view.rows) ForgetFrame(t.shown);
+  t.view = view;
+}
+
 // The bytes that hand the terminal back: the model (as much as fits in a
 // small window) with the visible cursor at its cursor, the modes of the run
 // off, and the cursor on a fresh line below it.
@@ -226,8 +233,7 @@ std::string HandBackBytes(Terminal& t, const Screen& model) {
     view.rows = std::min(t.rows, ScreenRows);
   } else {
     view = ChooseView(last, t.rows);
-    if (view.firstRow != t.view.firstRow || view.rows != t.view.rows) ForgetFrame(t.shown);
-    t.view = view;
+    UseView(t, view);
     AppendFrame(out, t.shown, last, view);
     AppendCursorShown(out, t.shown);
   }
@@ -315,11 +321,8 @@ void PresentScreen(Terminal& t, const Screen& model) {
     t.showingNotice = true;
   } else {
     t.showingNotice = false;
-    // Another view puts other rows on every terminal row: all is sent anew.
-    FrameView view = ChooseView(model, t.rows);
-    if (view.firstRow != t.view.firstRow || view.rows != t.view.rows) ForgetFrame(t.shown);
-    t.view = view;
-    AppendFrame(out, t.shown, model, view);
+    UseView(t, ChooseView(model, t.rows));
+    AppendFrame(out, t.shown, model, t.view);
   }
   if (!out.empty()) Send(t, out);
 }

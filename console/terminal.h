@@ -44,7 +44,7 @@ struct Terminal {
   int rows = 0;     // window size; 0 when it cannot be read
   int columns = 0;
   ShownFrame shown;
-  FrameView view;  // the model rows shown is drawn through
+  FrameView view;  // the model rows that `shown` holds
   bool showingNotice = false;
   bool lost = false;  // hung up: nothing more is written to it
 };
@@ -58,8 +58,8 @@ bool OpenTerminal(Terminal& terminal, std::string& failure);
 // Shows the final model (unless the terminal is lost), shows the cursor,
 // turns autowrap on and bracketed paste off, puts the cursor on a fresh line
 // below the last row written (console/frame_view.h), restores the saved mode
-// with TCSAFLUSH and puts back the former signal actions. Returns the terminating signal that came during the
-// run (the first one), or 0.
+// with TCSAFLUSH and puts back the former signal actions. Returns the
+// terminating signal that came during the run (the first one), or 0.
 int CloseTerminal(Terminal& terminal, const Screen& model);
 
 // Ends the process by signal with its default action, for a run that a
@@ -81,6 +81,7 @@ void RepaintTerminal(Terminal& terminal);
 // and the next PresentScreen repaints in full. Does nothing when the program
 // was started with SIGTSTP ignored.
 void SuspendTerminal(Terminal& terminal, const Screen& model);
+
 void RingBell(Terminal& terminal);
 
 // True when the window is known to be smaller than 80 x 24; an unknown size
@@ -89,10 +90,9 @@ bool WindowTooSmall(const Terminal& terminal);
 
 // Acts on the signals that came since the last call: a resize or continue
 // marks the screen for a repaint; a stop request suspends as SuspendTerminal
-// does; a hang-up throws TerminalLost with
-// signal 0, and a terminating signal (SIGTERM, SIGINT, SIGQUIT, SIGUSR1, ...)
-// throws TerminalLost with its number. Either leaves the mode raw for
-// CloseTerminal to restore.
+// does; a hang-up throws TerminalLost with signal 0, and a terminating signal
+// (SIGTERM, SIGINT, SIGQUIT, SIGUSR1, ...) throws TerminalLost with its
+// number. Either leaves the mode raw for CloseTerminal to restore.
 void HandleSignals(Terminal& terminal, const Screen& model);
 
 enum class WaitResult { Input, Signal, Timeout };
