@@ -84,6 +84,13 @@ th_check "ctrl-l: other keys leave the scribble" th_shows "ROSKAA"
 th_keys C-l
 th_check "ctrl-l: the screen is the model again" th_wait_equals "$before" th_capture
 th_check "ctrl-l: cursor hidden" th_equals "$(th_cursor_flag)" 0
+# Here no shell can take the stopped job: the kernel does not stop it, and the
+# program goes on with its screen whole.
+th_keys C-z
+th_keys Down
+th_check "ctrl-z without a shell: the program goes on" th_wait_text "*Selite:"
+th_check "ctrl-z without a shell: still running" th_running
+th_check "ctrl-z without a shell: the frame whole" th_equals "$(th_row 1)|$(th_row 25)" "$title|$title"
 leave "ctrl-l"
 
 # A paste never acts as editor keys: on the form it is thrown away whole; in
