@@ -1,6 +1,7 @@
 #include "console/key_decoder.h"
 
 #include "console/cp437.h"
+#include "console/key_source.h"
 
 using namespace std::literals;
 
@@ -124,6 +125,7 @@ void StartSequence(KeyDecoder& d, DecodeState state) {
   d.number = -1;
   d.numberEnded = false;
   d.foreign = false;
+  d.swallow = false;
   d.sequenceBytes = 0;
 }
 
@@ -133,15 +135,22 @@ void Emit(std::vector<std::string>& keys, std::string_view key) {
 
 void Ground(KeyDecoder& d, uint8_t byte, std::vector<std::string>& keys);
 
-void FinishUtf8(KeyDecoder& d, std::vector<std::string>& keys) {
-  d.state = DecodeState::Ground;
+// The code page 437 byte of the UTF-8 character just completed, or -1 when
+// it has none that may be typed.
+int Utf8Byte(const KeyDecoder& d) {
   char32_t cp = d.codePoint;
   bool overlong = (d.utf8Length == 3 && cp < 0x800) || (d.utf8Length == 4 && cp < 0x10000);
-  if (overlong || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return;
+  if (overlong || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return -1;
   int byte = Cp437Byte(cp);
   // A picture of a control code (♪ is byte 13) must not act as that key.
-  if (byte < 32 || byte == 127) return;
-  keys.emplace_back(1, static_cast<char>(byte));
+  if (byte < 32 || byte == 127) return -1;
+  return byte;
+}
+
+void FinishUtf8(KeyDecoder& d, std::vector<std::string>& keys) {
+  d.state = DecodeState::Ground;
+  int byte = Utf8Byte(d);
+  if (byte >= 0) keys.emplace_back(1, static_cast<char>(byte));
 }
 
 void Utf8(KeyDecoder& d, uint8_t byte, std::vector<std::string>& keys) {
@@ -154,12 +163,17 @@ void Utf8(KeyDecoder& d, uint8_t byte, std::vector<std::string>& keys) {
   if (--d.bytesMissing == 0) FinishUtf8(d, keys);
 }
 
-void StartUtf8(KeyDecoder& d, uint8_t byte) {
+// REQUIRES: byte 0xC2..0xF4, the first byte of a character.
+void BeginUtf8(KeyDecoder& d, uint8_t byte) {
   int total = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
-  d.state = DecodeState::Utf8;
   d.utf8Length = total;
   d.bytesMissing = total - 1;
   d.codePoint = byte & (0x7F >> total);
+}
+
+void StartUtf8(KeyDecoder& d, uint8_t byte) {
+  d.state = DecodeState::Utf8;
+  BeginUtf8(d, byte);
 }
 
 void Ground(KeyDecoder& d, uint8_t byte, std::vector<std::string>& keys) {
@@ -177,15 +191,82 @@ void Ground(KeyDecoder& d, uint8_t byte, std::vector<std::string>& keys) {
 }
 
 void Escape(KeyDecoder& d, uint8_t byte, std::vector<std::string>& keys) {
-  if (byte == '[') {
-    StartSequence(d, DecodeState::Csi);
-  } else if (byte == 'O') {
-    StartSequence(d, DecodeState::Ss3);
+  // An ESC already taken as Esc: what follows is the rest of a sequence to
+  // swallow, or a key of its own.
+  const bool taken = d.escTaken;
+  d.escTaken = false;
+  if (byte == '[' || byte == 'O') {
+    StartSequence(d, byte == '[' ? DecodeState::Csi : DecodeState::Ss3);
+    d.swallow = taken;
   } else if (byte == 27) {
-    keys.emplace_back("\x1b");  // Esc pressed twice: the first is a key
+    if (!taken) keys.emplace_back("\x1b");  // Esc pressed twice: the first is a key
+  } else if (taken) {
+    d.state = DecodeState::Ground;
+    Ground(d, byte, keys);
   } else {
     d.state = DecodeState::Ground;  // Alt + key: neither Esc nor the key
   }
+}
+
+constexpr std::string_view PasteEnd = "\x1b[201~";
+
+void StartPaste(KeyDecoder& d) {
+  d.state = DecodeState::Paste;
+  d.paste.clear();
+  d.pasteEndMatched = 0;
+  d.bytesMissing = 0;
+}
+
+void FinishPaste(KeyDecoder& d, std::vector<std::string>& keys) {
+  keys.push_back(PasteMark + d.paste);
+  d.paste.clear();
+  d.pasteEndMatched = 0;
+  d.bytesMissing = 0;
+  d.state = DecodeState::Ground;
+}
+
+void AddToPaste(KeyDecoder& d, int byte) {
+  if (d.paste.size() < MaxPasteBytes) d.paste += static_cast<char>(byte);
+}
+
+// One byte of pasted text: printable ASCII and whole UTF-8 characters are
+// kept as code page 437 bytes, everything else is dropped.
+void PasteText(KeyDecoder& d, uint8_t byte) {
+  if (d.bytesMissing > 0) {
+    if ((byte & 0xC0) == 0x80) {
+      d.codePoint = (d.codePoint << 6) | (byte & 0x3F);
+      if (--d.bytesMissing == 0) {
+        int cp437 = Utf8Byte(d);
+        if (cp437 >= 0) AddToPaste(d, cp437);
+      }
+      return;
+    }
+    d.bytesMissing = 0;  // broken character: dropped
+  }
+  if (byte >= 32 && byte < 127) {
+    AddToPaste(d, byte);
+  } else if (byte >= 0xC2 && byte <= 0xF4) {
+    BeginUtf8(d, byte);
+  }
+}
+
+// Inside a paste only its end marker means anything. Bytes that began to
+// look like it and then did not are pasted text (the ESC among them dropped).
+void Paste(KeyDecoder& d, uint8_t byte, std::vector<std::string>& keys) {
+  if (byte == static_cast<uint8_t>(PasteEnd[d.pasteEndMatched])) {
+    if (d.pasteEndMatched == 0) d.bytesMissing = 0;  // a character cut by ESC
+    if (++d.pasteEndMatched == static_cast<int>(PasteEnd.size())) FinishPaste(d, keys);
+    return;
+  }
+  if (d.pasteEndMatched > 0) {
+    for (int i = 1; i < d.pasteEndMatched; ++i) PasteText(d, static_cast<uint8_t>(PasteEnd[i]));
+    d.pasteEndMatched = 0;
+    if (byte == 27) {
+      d.pasteEndMatched = 1;
+      return;
+    }
+  }
+  PasteText(d, byte);
 }
 
 // Parameter, intermediate and final bytes of CSI and SS3 sequences.
@@ -196,7 +277,9 @@ void Sequence(KeyDecoder& d, uint8_t byte, std::vector<std::string>& keys) {
     return;
   }
   if (csi && byte == '[' && d.sequenceBytes == 0) {
+    bool swallow = d.swallow;
     StartSequence(d, DecodeState::LinuxFunction);
+    d.swallow = swallow;
     return;
   }
   if (byte >= '0' && byte <= '9') {
@@ -210,7 +293,7 @@ void Sequence(KeyDecoder& d, uint8_t byte, std::vector<std::string>& keys) {
   } else if (byte == '$' && csi && d.number >= 0 && !d.numberEnded) {
     // rxvt ends Shift+key as CSI number $ (and Ctrl+key as ^, both as @).
     d.state = DecodeState::Ground;
-    if (!d.foreign) Emit(keys, LookUpSequence(Csi, d.number, '~'));
+    if (!d.foreign && !d.swallow) Emit(keys, LookUpSequence(Csi, d.number, '~'));
     return;
   } else if (byte >= 0x20 && byte <= 0x2F) {
     d.foreign = true;  // intermediate byte: no key has one
@@ -218,6 +301,13 @@ void Sequence(KeyDecoder& d, uint8_t byte, std::vector<std::string>& keys) {
     d.state = DecodeState::Ground;
     if (d.foreign) return;
     char final = static_cast<char>(byte);
+    // A paste starts even after an ESC taken as Esc, so its text never
+    // becomes keys.
+    if (csi && final == '~' && d.number == 200 && !d.numberEnded) {
+      StartPaste(d);
+      return;
+    }
+    if (d.swallow) return;
     if (csi && d.number >= 0 && (final == '^' || final == '@')) final = '~';
     Emit(keys, LookUpSequence(csi ? Csi : Ss3, d.number, final));
     return;
@@ -235,7 +325,7 @@ void LinuxFunction(KeyDecoder& d, uint8_t byte, std::vector<std::string>& keys) 
     d.state = DecodeState::Escape;
   } else if (byte >= 0x40 && byte <= 0x7E) {
     d.state = DecodeState::Ground;
-    Emit(keys, LookUpSequence(Linux, AnyNumber, static_cast<char>(byte)));
+    if (!d.swallow) Emit(keys, LookUpSequence(Linux, AnyNumber, static_cast<char>(byte)));
   } else {
     d.state = DecodeState::Ground;
     Ground(d, byte, keys);
@@ -256,6 +346,7 @@ void DecodeKeys(KeyDecoder& decoder, std::string_view bytes, KeyClock::time_poin
       case DecodeState::Ss3: Sequence(decoder, byte, keys); break;
       case DecodeState::LinuxFunction: LinuxFunction(decoder, byte, keys); break;
       case DecodeState::Utf8: Utf8(decoder, byte, keys); break;
+      case DecodeState::Paste: Paste(decoder, byte, keys); break;
     }
     decoder.lastByte = now;
   }
@@ -265,6 +356,7 @@ std::optional<KeyClock::time_point> ExpiryTime(const KeyDecoder& decoder) {
   switch (decoder.state) {
     case DecodeState::Ground: return std::nullopt;
     case DecodeState::Escape: return decoder.lastByte + EscDelay;
+    case DecodeState::Paste: return decoder.lastByte + PasteDelay;
     default: return decoder.lastByte + SequenceDelay;
   }
 }
@@ -272,8 +364,24 @@ std::optional<KeyClock::time_point> ExpiryTime(const KeyDecoder& decoder) {
 void ExpireKeys(KeyDecoder& decoder, KeyClock::time_point now, std::vector<std::string>& keys) {
   std::optional<KeyClock::time_point> due = ExpiryTime(decoder);
   if (!due || now < *due) return;
-  if (decoder.state == DecodeState::Escape) keys.emplace_back("\x1b");
+  if (decoder.state == DecodeState::Paste) {
+    FinishPaste(decoder, keys);
+    return;
+  }
+  if (decoder.state == DecodeState::Escape && !decoder.escTaken) keys.emplace_back("\x1b");
+  decoder.escTaken = false;
   decoder.state = DecodeState::Ground;
 }
 
-void ResetKeys(KeyDecoder& decoder) { decoder.state = DecodeState::Ground; }
+void ResetKeys(KeyDecoder& decoder) {
+  decoder.state = DecodeState::Ground;
+  decoder.escTaken = false;
+  decoder.paste.clear();
+  decoder.pasteEndMatched = 0;
+}
+
+bool TakePendingEsc(KeyDecoder& decoder) {
+  if (decoder.state != DecodeState::Escape || decoder.escTaken) return false;
+  decoder.escTaken = true;
+  return true;
+}

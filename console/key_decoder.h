@@ -12,6 +12,10 @@
 //  - UTF-8 characters give their code page 437 byte; characters the table
 //    lacks, or whose byte is a control code, and broken UTF-8 give nothing.
 //  - A typed NUL gives nothing; other control bytes are one-byte keys.
+//  - A bracketed paste (ESC [ 200 ~ text ESC [ 201 ~, in any number of
+//    reads) gives one paste string (console/key_source.h) holding the code
+//    page 437 bytes of its printable characters; line ends, ESC and every
+//    other control byte in it are dropped, so no part of it is a key.
 #ifndef SEIKKAILU_CONSOLE_KEY_DECODER_H_
 #define SEIKKAILU_CONSOLE_KEY_DECODER_H_
 
@@ -28,8 +32,13 @@ using KeyClock = std::chrono::steady_clock;
 constexpr std::chrono::milliseconds EscDelay{50};
 // How long a started escape sequence or UTF-8 character waits for its rest.
 constexpr std::chrono::milliseconds SequenceDelay{1000};
+// How long a paste may fall silent before its end marker: then it ends with
+// the text that came, so a lost end marker cannot swallow the keyboard.
+constexpr std::chrono::milliseconds PasteDelay{5000};
+// The most bytes a paste string keeps; the rest of a longer paste is dropped.
+constexpr size_t MaxPasteBytes = 4096;
 
-enum class DecodeState { Ground, Escape, Csi, Ss3, LinuxFunction, Utf8 };
+enum class DecodeState { Ground, Escape, Csi, Ss3, LinuxFunction, Utf8, Paste };
 
 struct KeyDecoder {
   uint8_t eraseByte = 127;  // the tty's VERASE
@@ -40,12 +49,19 @@ struct KeyDecoder {
   int number = -1;
   bool numberEnded = false;
   bool foreign = false;
+  bool swallow = false;  // it follows an ESC already taken as Esc: no key
   // UTF-8 character in progress.
   char32_t codePoint = 0;
   int bytesMissing = 0;
   int utf8Length = 0;  // bytes of the whole character, 2 to 4
   // Parameter and intermediate bytes of the sequence seen so far.
   int sequenceBytes = 0;
+  // The pending lone ESC was already handed out as Esc (TakePendingEsc).
+  bool escTaken = false;
+  // Paste in progress: its text so far, and how many bytes of the end marker
+  // ESC [ 201 ~ have just come.
+  std::string paste;
+  int pasteEndMatched = 0;
 };
 
 // Decodes bytes that arrived at `now` and appends the finished keys to keys.
@@ -64,5 +80,10 @@ std::optional<KeyClock::time_point> ExpiryTime(const KeyDecoder& decoder);
 
 // Forgets any pending bytes (the keyboard buffer was emptied).
 void ResetKeys(KeyDecoder& decoder);
+
+// For a caller that throws typed-ahead keys away: true when a lone ESC is
+// still waiting out EscDelay, which then counts as an Esc taken now. It gives
+// no Esc later, and a sequence it turns out to start is swallowed whole.
+bool TakePendingEsc(KeyDecoder& decoder);
 
 #endif  // SEIKKAILU_CONSOLE_KEY_DECODER_H_

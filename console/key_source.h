@@ -4,6 +4,13 @@
 // Esc 27, Backspace 8, ä 132); two bytes for an extended key, byte 0 and the
 // PC scan-code character ("H" Up, "P" Down, "K" Left, "M" Right, ...).
 //
+// Pastes: text the terminal marks as pasted (bracketed paste) is one paste
+// string, PasteMark followed by the pasted text as code page 437 bytes with
+// line ends and other control bytes already dropped. Only WaitKeyOrPaste
+// hands one out, to the line editor, which types its text; WaitKey and
+// PollKey never do: a paste that comes while they wait is thrown away whole.
+// A terminal that does not mark pastes sends them as typed keys.
+//
 // A source that waits for a key first shows the screen model to the user.
 // Two implementations: the terminal (console/terminal_keys.h) and a scripted
 // one for headless runs (console/scripted_keys.h).
@@ -16,6 +23,14 @@
 inline const std::string KeyUp{'\0', 'H'}, KeyDown{'\0', 'P'}, KeyLeft{'\0', 'K'},
     KeyRight{'\0', 'M'}, KeyF1{'\0', ';'}, KeyF5{'\0', '?'};
 inline const std::string KeyEnter = "\r", KeyEsc = "\x1b", KeyBackspace = "\b", KeySpace = " ";
+inline const std::string KeyCtrlL = "\x0c";
+
+// The start of a paste string: byte 0 and byte 0, which no key gives, so a
+// phase that looks at the first byte sees an extended key it ignores.
+inline const std::string PasteMark{'\0', '\0'};
+inline bool IsPaste(const std::string& key) { return key.rfind(PasteMark, 0) == 0; }
+// REQUIRES: IsPaste(key).
+inline std::string PastedText(const std::string& key) { return key.substr(PasteMark.size()); }
 
 // Thrown by a key source when its terminal has gone away (signal 0: a
 // hang-up, end of input, a read or write error), or when a terminating signal
@@ -28,9 +43,15 @@ struct TerminalLost {
 class KeySource {
  public:
   virtual ~KeySource() = default;
-  // Waits until a key comes and returns its key string (never empty).
+  // Waits until a key comes and returns its key string (never empty, never
+  // a paste).
   virtual std::string WaitKey() = 0;
-  // Returns at once: the next waiting key string, or "" when none is waiting.
+  // As WaitKey, but a paste that comes is returned as its paste string.
+  // A source that knows no pastes returns WaitKey().
+  virtual std::string WaitKeyOrPaste() { return WaitKey(); }
+  // Returns at once: the next waiting key string, or "" when none is waiting
+  // (never a paste). A key still being decoded may count as waiting (the
+  // terminal's lone ESC, console/terminal_keys.h).
   virtual std::string PollKey() = 0;
   // Throws away every key waiting in the keyboard buffer.
   virtual void FlushKeys() = 0;

@@ -61,9 +61,10 @@ void AppendMoveTo(std::string& out, int fromRow, int fromColumn, int row, int co
 
 // Sends the changed cells of row r in runs. A gap of unchanged cells inside
 // a run is written through when that costs no more than a cursor move.
-void AppendRowChanges(std::string& out, ShownFrame& shown, const Screen& model, int r) {
+// Terminal row r shows model row modelR.
+void AppendRowChanges(std::string& out, ShownFrame& shown, const Screen& model, int r, int modelR) {
   auto& shownRow = shown.cells[r - 1];
-  const auto& modelRow = model.cells[r - 1];
+  const auto& modelRow = model.cells[modelR - 1];
   auto changed = [&](int c) { return shownRow[c - 1] != modelRow[c - 1]; };
   auto glyph = [&](int c) { return Cp437Glyph(modelRow[c - 1]); };
   int c = 1;
@@ -108,7 +109,7 @@ void AppendCursorShown(std::string& out, ShownFrame& shown) {
   shown.cursorVisible = true;
 }
 
-void AppendFrame(std::string& out, ShownFrame& shown, const Screen& model) {
+void AppendFrame(std::string& out, ShownFrame& shown, const Screen& model, FrameView view) {
   if (!model.cursorVisible && shown.cursorVisible) {
     out += HideCursor;  // before drawing, so it does not wander visibly
     shown.cursorVisible = false;
@@ -117,12 +118,13 @@ void AppendFrame(std::string& out, ShownFrame& shown, const Screen& model) {
     out += HomeAndClear;
     SetFrameCleared(shown);
   }
-  for (int r = 1; r <= ScreenRows; ++r) AppendRowChanges(out, shown, model, r);
+  for (int r = 1; r <= view.rows; ++r) AppendRowChanges(out, shown, model, r, r + view.firstRow - 1);
   if (model.cursorVisible) {
+    int row = std::clamp(model.row - view.firstRow + 1, 1, view.rows);
     int column = std::min(model.column, ScreenColumns);
-    if (shown.row != model.row || shown.column != column)
-      AppendMoveTo(out, shown.row, shown.column, model.row, column);
-    shown.row = model.row;
+    if (shown.row != row || shown.column != column)
+      AppendMoveTo(out, shown.row, shown.column, row, column);
+    shown.row = row;
     shown.column = column;
     AppendCursorShown(out, shown);
   }

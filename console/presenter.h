@@ -19,19 +19,26 @@ struct ShownFrame {
   bool cursorVisible = false;
 };
 
-// Appends to out the bytes that turn the terminal from `shown` into `model`,
-// and records the result in shown. Only changed cells are sent, in runs, with
+// Which model rows the terminal shows: model rows firstRow..firstRow+rows-1
+// appear on terminal rows 1..rows (all 25 on a terminal of at least 25 rows;
+// 24 of them on one of exactly 24, console/frame_view.h).
+struct FrameView { int firstRow = 1; int rows = ScreenRows; };
+
+// Appends to out the bytes that turn the terminal from `shown` into `model`
+// seen through view, and records the result in shown (in terminal rows). Only changed cells are sent, in runs, with
 // a cursor move only where the cursor is not already at the cell; nothing at
 // all when nothing changed. The visible cursor ends at the model's cursor
-// (past the end of a row shows as column 80) when the model shows it.
-void AppendFrame(std::string& out, ShownFrame& shown, const Screen& model);
+// (past the end of a row shows as column 80) when the model shows it; a
+// cursor outside the view stands on the nearest row of the view.
+// REQUIRES: shown was last drawn through the same view, or is not known.
+void AppendFrame(std::string& out, ShownFrame& shown, const Screen& model, FrameView view = {});
 
-// Appends the Finnish notice shown while the window is smaller than 80 x 25;
+// Appends the Finnish notice shown while the window is smaller than 80 x 24;
 // the frame becomes unknown so that the grid is repainted afterwards.
 void AppendSmallWindowNotice(std::string& out, ShownFrame& shown);
 
 // Appends the whole model cut to a window of rows x columns (smaller than
-// 80 x 25), for the last screen of a run that ends in a small window; the
+// 80 x 24), for the last screen of a run that ends in a small window; the
 // cursor is shown at the model's cursor, kept inside the window.
 void AppendCroppedFrame(std::string& out, const Screen& model, int rows, int columns);
 

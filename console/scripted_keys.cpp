@@ -11,6 +11,13 @@ bool IsCheckpoint(const std::string& entry) { return entry.rfind(CheckpointMark,
 std::string Checkpoint(const std::string& name) { return CheckpointMark + name; }
 
 std::string ScriptedKeys::WaitKey() {
+  for (;;) {
+    std::string key = WaitKeyOrPaste();
+    if (!IsPaste(key)) return key;
+  }
+}
+
+std::string ScriptedKeys::WaitKeyOrPaste() {
   while (!keys.empty() && IsCheckpoint(keys.front())) {
     SeenScreen& s = seen[keys.front().substr(CheckpointMark.size())];
     if (screen_) s = {ScreenText(*screen_), screen_->row, screen_->column, screen_->cursorVisible};
@@ -25,7 +32,9 @@ std::string ScriptedKeys::WaitKey() {
 }
 
 std::string ScriptedKeys::PollKey() {
-  if (!pollSeesKeys || keys.empty() || IsCheckpoint(keys.front())) return "";
+  if (!pollSeesKeys) return "";
+  while (!keys.empty() && IsPaste(keys.front())) keys.pop_front();
+  if (keys.empty() || IsCheckpoint(keys.front())) return "";
   std::string key = std::move(keys.front());
   keys.pop_front();
   return key;

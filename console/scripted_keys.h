@@ -4,7 +4,8 @@
 // Keys are "typed" only when the program waits for one, so PollKey finds
 // nothing waiting unless pollSeesKeys is set (keys typed ahead). When the
 // script runs out, the next wait throws TerminalLost, as a closed terminal
-// would.
+// would. A paste string in the script (PasteMark + text) reaches only
+// WaitKeyOrPaste; WaitKey and PollKey pass over it, as the terminal does.
 #ifndef SEIKKAILU_CONSOLE_SCRIPTED_KEYS_H_
 #define SEIKKAILU_CONSOLE_SCRIPTED_KEYS_H_
 
@@ -33,6 +34,7 @@ class ScriptedKeys : public KeySource {
       : keys(std::move(script)), screen_(screen) {}
 
   std::string WaitKey() override;
+  std::string WaitKeyOrPaste() override;
   std::string PollKey() override;
   void FlushKeys() override { ++flushes; }
   void Bell() override;

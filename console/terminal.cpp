@@ -8,6 +8,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <exception>
 
 #include "console/key_source.h"
@@ -17,11 +18,12 @@ namespace {
 // The sequences of the edge itself; the frames come from console/presenter.h.
 
 // Start of a run: the rest goes out at once.
-constexpr char OpeningBytes[] = "\x1b[?25l\x1b[?7l\x1b[H\x1b[2J";
+constexpr char OpeningBytes[] = "\x1b[?25l\x1b[?7l\x1b[?2004h\x1b[H\x1b[2J";
 // After a stop or continue the terminal may have been used by others.
-constexpr char ResumeBytes[] = "\x1b[?25l\x1b[?7l";
-constexpr char RestoreBytes[] = "\x1b[?7h\x1b[?25h";
-constexpr char AutowrapOn[] = "\x1b[?7h";
+constexpr char ResumeBytes[] = "\x1b[?25l\x1b[?7l\x1b[?2004h";
+constexpr char RestoreBytes[] = "\x1b[?7h\x1b[?2004l\x1b[?25h";
+// At the end the cursor is shown by the last frame.
+constexpr char ModesOff[] = "\x1b[?7h\x1b[?2004l";
 
 // ---------------------------------------------------------------------------
 // Signals and the emergency restore. Handlers only note the signal and wake
@@ -211,9 +213,33 @@ void Resume(Terminal& t) {
   Repaint(t);
 }
 
-// Restores the saved mode for a stop.
-void LeaveRawMode(Terminal& t) {
-  EmergencyRestore(!t.lost);
+// Another view puts other model rows on every terminal row: the next frame
+// is sent whole.
+void UseView(Terminal& t, FrameView view) {
+  if (view.firstRow != t.view.firstRow || view.rows != t.view.rows) ForgetFrame(t.shown);
+  t.view = view;
+}
+
+// The bytes that hand the terminal back: the model (as much as fits in a
+// small window) with the visible cursor at its cursor, the modes of the run
+// off, and the cursor on a fresh line below it.
+std::string HandBackBytes(Terminal& t, const Screen& model) {
+  Screen last = model;
+  last.cursorVisible = true;
+  std::string out;
+  FrameView view;
+  if (WindowTooSmall(t)) {
+    AppendCroppedFrame(out, last, t.rows, t.columns);
+    view.rows = std::min(t.rows, ScreenRows);
+  } else {
+    view = ChooseView(last, t.rows);
+    UseView(t, view);
+    AppendFrame(out, t.shown, last, view);
+    AppendCursorShown(out, t.shown);
+  }
+  out += ModesOff;
+  AppendFreshLine(out, last, view, t.rows);
+  return out;
 }
 
 }  // namespace
@@ -256,18 +282,8 @@ bool OpenTerminal(Terminal& t, std::string& failure) {
 
 int CloseTerminal(Terminal& t, const Screen& model) {
   if (hungUp) t.lost = true;
-  if (!t.lost) {
-    // The last screen stays: in a small window as much of it as fits.
-    std::string out;
-    if (WindowTooSmall(t)) {
-      AppendCroppedFrame(out, model, t.rows, t.columns);
-    } else {
-      AppendFrame(out, t.shown, model);
-      AppendCursorShown(out, t.shown);
-    }
-    out += AutowrapOn;
-    WriteAll(t, out);
-  }
+  // The last screen stays: in a small window as much of it as fits.
+  if (!t.lost) WriteAll(t, HandBackBytes(t, model));
   rawActive = 0;
   tcsetattr(t.fd, TCSAFLUSH, &t.saved);
   RemoveHandlers();
@@ -291,9 +307,9 @@ void EndBySignal(int signal) {
 bool WindowTooSmall(const Terminal& t) {
   // A size the terminal does not report (0 x 0, or the ioctl failed) counts
   // as large enough: the grid is drawn, which is right on any terminal of at
-  // least 80 x 25, rather than the editor staying behind the notice for good.
+  // least 80 x 24, rather than the editor staying behind the notice for good.
   bool known = t.rows > 0 && t.columns > 0;
-  return known && (t.rows < ScreenRows || t.columns < ScreenColumns);
+  return known && (t.rows < ScreenRows - 1 || t.columns < ScreenColumns);
 }
 
 void PresentScreen(Terminal& t, const Screen& model) {
@@ -305,14 +321,33 @@ void PresentScreen(Terminal& t, const Screen& model) {
     t.showingNotice = true;
   } else {
     t.showingNotice = false;
-    AppendFrame(out, t.shown, model);
+    UseView(t, ChooseView(model, t.rows));
+    AppendFrame(out, t.shown, model, t.view);
   }
   if (!out.empty()) Send(t, out);
 }
 
+void RepaintTerminal(Terminal& t) {
+  t.shown.cursorVisible = false;
+  WriteAll(t, ResumeBytes);
+  Repaint(t);
+}
+
+void SuspendTerminal(Terminal& t, const Screen& model) {
+  if (!handled[SIGTSTP]) return;  // started with stops ignored
+  if (!t.lost) WriteAll(t, HandBackBytes(t, model));
+  rawActive = 0;
+  tcsetattr(t.fd, TCSAFLUSH, &t.saved);
+  SetAction(SIGTSTP, SIG_DFL, 0);
+  raise(SIGTSTP);  // stops here until continued
+  SetAction(SIGTSTP, NoteSignal, SA_RESTART);
+  continued = 0;
+  Resume(t);
+}
+
 void RingBell(Terminal& t) { Send(t, "\a"); }
 
-void HandleSignals(Terminal& t) {
+void HandleSignals(Terminal& t, const Screen& model) {
   DrainWakePipe();
   // The mode is restored on the way out, by CloseTerminal.
   if (hungUp) {
@@ -322,11 +357,7 @@ void HandleSignals(Terminal& t) {
   if (int signal = terminatingSignal) throw TerminalLost{signal};
   if (stopRequested) {
     stopRequested = 0;
-    LeaveRawMode(t);
-    SetAction(SIGTSTP, SIG_DFL, 0);
-    raise(SIGTSTP);  // stops here until continued
-    SetAction(SIGTSTP, NoteSignal, SA_RESTART);
-    continued = 1;
+    SuspendTerminal(t, model);
   }
   if (continued) {
     continued = 0;

@@ -7,6 +7,10 @@
 //   ESC [ ? 25 l / ESC [ ? 25 h   hide / show the cursor (never its shape)
 //   ESC [ ? 7 l  / ESC [ ? 7 h    autowrap off while running, so writing the
 //                                 bottom-right cell cannot scroll; on at the end
+//   ESC [ ? 2004 h / ESC [ ? 2004 l
+//                                 bracketed paste on while running (pastes come
+//                                 marked, console/key_decoder.h); off at the
+//                                 end, on a stop and in the emergency restore
 //   ESC [ H ESC [ 2 J             home and clear: once at the start, and before
 //                                 a repaint after a resize or a stop
 //   ESC [ row ; col H             cursor position (ESC [ row H for column 1,
@@ -15,6 +19,9 @@
 //   CR (13), then LF (10)s        cursor to column 1 of the same or a lower
 //                                 row, where shorter (never from row 25)
 //   ESC [ n C                     cursor n columns right, where shorter
+//   CR LF                         at the end and on a stop: the cursor to a
+//                                 fresh line below the last row written, so a
+//                                 shell prompt does not stand after our text
 //   BEL                           the bell
 // Every cell goes out as its code page 437 glyph in UTF-8, so no byte of the
 // model can reach the terminal as a control. No alternate screen, no RIS and
@@ -27,6 +34,7 @@
 #include <cstddef>
 #include <string>
 
+#include "console/frame_view.h"
 #include "console/presenter.h"
 #include "console/screen.h"
 
@@ -36,6 +44,7 @@ struct Terminal {
   int rows = 0;     // window size; 0 when it cannot be read
   int columns = 0;
   ShownFrame shown;
+  FrameView view;  // the model rows that `shown` holds
   bool showingNotice = false;
   bool lost = false;  // hung up: nothing more is written to it
 };
@@ -47,31 +56,44 @@ struct Terminal {
 bool OpenTerminal(Terminal& terminal, std::string& failure);
 
 // Shows the final model (unless the terminal is lost), shows the cursor,
-// turns autowrap on, restores the saved mode with TCSAFLUSH and puts back the
-// former signal actions. Returns the terminating signal that came during the
-// run (the first one), or 0.
+// turns autowrap on and bracketed paste off, puts the cursor on a fresh line
+// below the last row written (console/frame_view.h), restores the saved mode
+// with TCSAFLUSH and puts back the former signal actions. Returns the
+// terminating signal that came during the run (the first one), or 0.
 int CloseTerminal(Terminal& terminal, const Screen& model);
 
 // Ends the process by signal with its default action, for a run that a
 // terminating signal ended. Call after CloseTerminal.
 void EndBySignal(int signal);
 
-// Shows the model, or the small-window notice. Throws TerminalLost when the
-// terminal has gone away.
+// Shows the model, or the small-window notice. On a terminal of 24 rows the
+// model is shown through the view of ChooseView (console/frame_view.h).
+// Throws TerminalLost when the terminal has gone away.
 void PresentScreen(Terminal& terminal, const Screen& model);
+
+// Forgets what the terminal shows (someone else may have written to it) and
+// sets its modes again, so the next PresentScreen sends the whole frame.
+void RepaintTerminal(Terminal& terminal);
+
+// Suspends the program as a shell's job: the terminal is handed back as at
+// the end (the model shown, cursor shown on a fresh line, modes restored),
+// the process stops by SIGTSTP, and once continued it is in raw mode again
+// and the next PresentScreen repaints in full. Does nothing when the program
+// was started with SIGTSTP ignored.
+void SuspendTerminal(Terminal& terminal, const Screen& model);
+
 void RingBell(Terminal& terminal);
 
-// True when the window is known to be smaller than 80 x 25; an unknown size
+// True when the window is known to be smaller than 80 x 24; an unknown size
 // counts as large enough.
 bool WindowTooSmall(const Terminal& terminal);
 
 // Acts on the signals that came since the last call: a resize or continue
-// marks the screen for a repaint; a stop request restores the mode, stops,
-// and on return enters raw mode again; a hang-up throws TerminalLost with
-// signal 0, and a terminating signal (SIGTERM, SIGINT, SIGQUIT, SIGUSR1, ...)
-// throws TerminalLost with its number. Either leaves the mode raw for
-// CloseTerminal to restore.
-void HandleSignals(Terminal& terminal);
+// marks the screen for a repaint; a stop request suspends as SuspendTerminal
+// does; a hang-up throws TerminalLost with signal 0, and a terminating signal
+// (SIGTERM, SIGINT, SIGQUIT, SIGUSR1, ...) throws TerminalLost with its
+// number. Either leaves the mode raw for CloseTerminal to restore.
+void HandleSignals(Terminal& terminal, const Screen& model);
 
 enum class WaitResult { Input, Signal, Timeout };
 

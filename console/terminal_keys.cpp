@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <vector>
 
+namespace {
+const std::string KeyCtrlZ = "\x1a";
+}  // namespace
+
 int WaitTimeoutMs(std::optional<KeyClock::time_point> due, KeyClock::time_point now) {
   if (!due) return -1;
   auto left = std::chrono::ceil<std::chrono::milliseconds>(*due - now);
@@ -30,35 +34,64 @@ void TerminalKeys::ReadAndDecode() {
   keys_.insert(keys_.end(), keys.begin(), keys.end());
 }
 
-bool TerminalKeys::TakeKey(std::string& key) {
-  if (keys_.empty() || WindowTooSmall(terminal_)) return false;
-  key = std::move(keys_.front());
-  keys_.pop_front();
-  return true;
+bool TerminalKeys::TakeKey(std::string& key, bool wantPaste) {
+  while (!keys_.empty()) {
+    std::string next = std::move(keys_.front());
+    keys_.pop_front();
+    if (next == KeyCtrlZ) {
+      SuspendTerminal(terminal_, screen_);
+      continue;
+    }
+    if (IsPaste(next) && !wantPaste) continue;
+    if (next == KeyCtrlL) {
+      RepaintTerminal(terminal_);
+      PresentScreen(terminal_, screen_);
+    }
+    key = std::move(next);
+    return true;
+  }
+  return false;
 }
 
-std::string TerminalKeys::WaitKey() {
+void TerminalKeys::DropKeys() {
+  // The decoder keeps its state, so the rest of a paste or a sequence that
+  // began before the window shrank is not typed later.
+  bool suspend = std::find(keys_.begin(), keys_.end(), KeyCtrlZ) != keys_.end();
+  keys_.clear();
+  if (suspend) SuspendTerminal(terminal_, screen_);
+}
+
+std::string TerminalKeys::NextKey(bool wantPaste) {
   std::string key;
   for (;;) {
-    HandleSignals(terminal_);
+    HandleSignals(terminal_, screen_);
     PresentScreen(terminal_, screen_);
-    if (TakeKey(key)) return key;
-    bool reading = !WindowTooSmall(terminal_);
-    int timeoutMs = WaitTimeoutMs(reading ? ExpiryTime(decoder_) : std::nullopt, KeyClock::now());
-    WaitResult result = WaitForTerminal(terminal_, timeoutMs, reading);
-    if (result == WaitResult::Input) ReadAndDecode();
-    if (reading) Settle();
+    if (WindowTooSmall(terminal_)) {
+      DropKeys();
+    } else if (TakeKey(key, wantPaste)) {
+      return key;
+    }
+    int timeoutMs = WaitTimeoutMs(ExpiryTime(decoder_), KeyClock::now());
+    if (WaitForTerminal(terminal_, timeoutMs, true) == WaitResult::Input) ReadAndDecode();
+    Settle();
   }
 }
 
+std::string TerminalKeys::WaitKey() { return NextKey(false); }
+
+std::string TerminalKeys::WaitKeyOrPaste() { return NextKey(true); }
+
 std::string TerminalKeys::PollKey() {
-  HandleSignals(terminal_);
+  HandleSignals(terminal_, screen_);
   PresentScreen(terminal_, screen_);
-  std::string key;
-  if (WindowTooSmall(terminal_)) return key;
   while (keys_.empty() && WaitForTerminal(terminal_, 0, true) == WaitResult::Input) ReadAndDecode();
   Settle();
-  TakeKey(key);
+  std::string key;
+  if (WindowTooSmall(terminal_)) {
+    DropKeys();
+  } else if (!TakeKey(key, false) && TakePendingEsc(decoder_)) {
+    key = KeyEsc;
+  }
   return key;
 }
 
@@ -69,7 +102,7 @@ void TerminalKeys::FlushKeys() {
 }
 
 void TerminalKeys::Bell() {
-  HandleSignals(terminal_);
+  HandleSignals(terminal_, screen_);
   PresentScreen(terminal_, screen_);
   RingBell(terminal_);
 }

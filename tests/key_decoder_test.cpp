@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "console/key_source.h"
+
 #include <string>
 #include <vector>
 
@@ -158,4 +160,99 @@ TEST(KeyDecoder, ResetDropsPendingBytes) {
   ResetKeys(decoder);
   DecodeKeys(decoder, "A", T0 + 1ms, keys);
   EXPECT_EQ(keys, Keys{"A"});
+}
+
+namespace {
+std::string Pasted(const std::string& text) { return PasteMark + text; }
+}  // namespace
+
+TEST(KeyDecoder, BracketedPasteIsOnePasteOfItsCharacters) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    Keys keys;
+  };
+  const Case cases[] = {
+      {"plain text between keys", "x\x1b[200~abc\x1b[201~y", {"x", Pasted("abc"), "y"}},
+      {"line ends, tabs and controls dropped", "\x1b[200~one\r\ntwo\rthree\n\tfour\x03\x7f\b\x1b[201~",
+       {Pasted("onetwothreefour")}},
+      {"key sequences inside are no keys", "\x1b[200~a\x1b[Ab\x1bOPc\x1b\x1b[201~", {Pasted("a[AbOPc")}},
+      {"an almost end marker is text", "\x1b[200~a\x1b[201x\x1b[20\x1b[201~", {Pasted("a[201x[20")}},
+      {"UTF-8 as code page 437; control pictures dropped", "\x1b[200~\xc3\xa4\xe2\x99\xaa\xc3\xb6\x1b[201~",
+       {Pasted("\x84\x94")}},
+      {"a character cut by the end marker", "\x1b[200~a\xc3\x1b[201~b", {Pasted("a"), "b"}},
+      {"empty paste", "\x1b[200~\x1b[201~", {Pasted("")}},
+      {"a stray end marker is no key", "a\x1b[201~b", {"a", "b"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(DecodeAll({c.bytes}), c.keys);
+    // However the reads split it.
+    std::vector<std::string> bytes;
+    for (char ch : c.bytes) bytes.emplace_back(1, ch);
+    EXPECT_EQ(DecodeAll(bytes), c.keys) << "a byte a read";
+    for (size_t cut = 1; cut < c.bytes.size(); ++cut) {
+      KeyDecoder decoder;
+      Keys keys;
+      DecodeKeys(decoder, c.bytes.substr(0, cut), T0, keys);
+      ExpireKeys(decoder, T0 + 40ms, keys);
+      DecodeKeys(decoder, c.bytes.substr(cut), T0 + 40ms, keys);
+      ExpireKeys(decoder, T0 + 1h, keys);
+      EXPECT_EQ(keys, c.keys) << "cut at " << cut;
+    }
+  }
+}
+
+TEST(KeyDecoder, PasteWithoutItsEndEndsAfterSilenceAndIsCutAtItsLimit) {
+  KeyDecoder decoder;
+  Keys keys;
+  DecodeKeys(decoder, "\x1b[200~abc\r", T0, keys);
+  DecodeKeys(decoder, "def", T0 + PasteDelay - 1ms, keys);  // still the paste
+  ExpireKeys(decoder, T0 + PasteDelay + PasteDelay - 2ms, keys);
+  EXPECT_EQ(keys, Keys{});
+  ExpireKeys(decoder, T0 + PasteDelay + PasteDelay, keys);
+  DecodeKeys(decoder, "\r", T0 + 1h, keys);
+  EXPECT_EQ(keys, (Keys{Pasted("abcdef"), "\r"}));
+
+  std::string huge(MaxPasteBytes + 100, 'z');
+  EXPECT_EQ(DecodeAll({"\x1b[200~" + huge + "\x1b[201~" "q"}),
+            (Keys{Pasted(std::string(MaxPasteBytes, 'z')), "q"}));
+}
+
+TEST(KeyDecoder, PendingEscTakenAheadGivesNoKeyLater) {
+  struct Case {
+    const char* name;
+    std::string rest;  // bytes after ESC was taken
+    Keys keys;
+  };
+  const Case cases[] = {
+      {"nothing follows", "", {}},
+      {"the rest of an arrow is swallowed", "[A", {}},
+      {"the rest of a function key is swallowed", "[15~x", {"x"}},
+      {"of a Linux console function key too", "[[A", {}},
+      {"a key typed after it", "x", {"x"}},
+      {"another Esc", "\x1b", {"\x1b"}},
+      {"a paste still is one", "[200~ab\r\x1b[201~", {Pasted("ab")}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    KeyDecoder decoder;
+    Keys keys;
+    DecodeKeys(decoder, "\r\x1b", T0, keys);  // Enter and Esc in one burst
+    EXPECT_EQ(keys, Keys{"\r"});
+    EXPECT_TRUE(TakePendingEsc(decoder));
+    EXPECT_FALSE(TakePendingEsc(decoder)) << "taken once";
+    keys.clear();
+    DecodeKeys(decoder, c.rest, T0 + 1ms, keys);
+    ExpireKeys(decoder, T0 + 1h, keys);
+    EXPECT_EQ(keys, c.keys);
+  }
+  // Only a lone ESC is taken ahead: not a begun sequence, nor nothing.
+  KeyDecoder decoder;
+  Keys keys;
+  EXPECT_FALSE(TakePendingEsc(decoder));
+  DecodeKeys(decoder, "\x1b[", T0, keys);
+  EXPECT_FALSE(TakePendingEsc(decoder));
+  DecodeKeys(decoder, "B", T0 + 1ms, keys);
+  EXPECT_EQ(keys, Keys{Ext('P')});
 }

@@ -54,6 +54,11 @@ TEST(LineEditTest, KeyRules) {
        "\x7f\x80\x84\x94\xfe"},
       {"Ctrl+H removes, Ctrl+J ends", "abc", 20, {"\x08", "\n", "z"}, "ab"},
       {"only the first byte of a key string counts", "", 20, {"ab", KeyEnter}, "a"},
+      {"a paste is typed; nothing in it ends or erases", "ab", 20,
+       {PasteMark + "c\x1b" "d\r\n\x08" "e\xff\x84", KeyEnter}, "abcde\x84"},
+      {"a paste fills the field up to its width", "ab", 5, {PasteMark + "cdefgh", "x", KeyEnter},
+       "abcde"},
+      {"Esc after a paste gives the old text", "ab", 20, {PasteMark + "cd", KeyEsc}, "ab"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

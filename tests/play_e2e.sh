@@ -70,7 +70,7 @@ th_keys x
 th_check "whole play: status 0" th_equals "$(th_wait_exit)" 0
 th_check "whole play: farewell line on row 12" th_equals "$(th_row 12)" "$farewell"
 th_check "whole play: every other row blank" th_equals "$(th_capture | sed 12d | tr -d ' \n')" ""
-th_check "whole play: cursor shown at row 12, column 68" th_equals "$(th_cursor)" "67,11,1"
+th_check "whole play: cursor shown on a fresh line below the farewell" th_equals "$(th_cursor)" "0,12,1"
 th_check "whole play: no bell" th_equals "$(th_bells)" 0
 th_check "whole play: terminal mode kept" th_stty_kept
 th_check "whole play: story.ini untouched" cmp -s "$dir/story.ini" "$source_dir/examples/story.ini"

@@ -182,7 +182,7 @@ th_check "the backup holds the story as it was" cmp "$dir/story.ini.~1~" "$examp
 # The farewell screen stays after the exit.
 th_check "farewell line on row 12" th_equals "$(th_row 12)" "$farewell"
 th_check "every other row blank" th_equals "$(th_capture | sed 12d | tr -d ' \n')" ""
-th_check "cursor visible at row 12, column 68" th_equals "$(th_cursor)" "67,11,1"
+th_check "cursor visible on a fresh line below the farewell" th_equals "$(th_cursor)" "0,12,1"
 th_check "terminal mode kept after a normal end" th_stty_kept
 th_check "no bell in the session" th_equals "$(th_bells)" 0
 

@@ -33,7 +33,7 @@ status=$(th_wait_exit)
 th_check "farewell run ends with status 0" th_equals "$status" 0
 th_check "farewell line on row 12" th_equals "$(th_row 12)" "$farewell"
 th_check "every other row blank" th_equals "$(th_capture | sed 12d | tr -d ' \n')" ""
-th_check "cursor at row 12, column 68" th_equals "$(th_cursor | cut -d, -f1,2)" "67,11"
+th_check "cursor on a fresh line below the farewell" th_equals "$(th_cursor | cut -d, -f1,2)" "0,12"
 th_check "cursor shown at the end" th_equals "$(th_last_cursor_mode)" h
 th_check "no alternate screen" th_equals "$(th_alternate)" 0
 th_check "no bell" th_equals "$(th_bells)" 0

@@ -1,5 +1,6 @@
 # Functions for driving the built program in a real terminal: tmux on a
-# private socket, one detached 80 x 25 session per run. A script run as
+# private socket, one detached 80 x 25 session per run (or of another size,
+# th_start_sized). A script run as
 # `bash NAME_e2e.sh PATH-TO-SEIKKAILU SOURCE-DIR` starts with
 #
 #   source "$(dirname "$0")/tmux_harness.sh"; th_begin "$@"
@@ -21,6 +22,8 @@
 #                                after, the exit status, the pid and every byte
 #                                the program sends are recorded; the pane stays
 #                                open after the program ends
+#   th_start_sized COLUMNS ROWS NAME DIR CMD...
+#                                th_start in a pane of COLUMNS x ROWS
 #   th_keys ARGS...              tmux send-keys to the current run
 #   th_capture / th_row N        the pane's text / its row N (1-based)
 #   th_rows FIRST LAST           the pane's rows FIRST to LAST (1-based)
@@ -102,9 +105,11 @@ th_init() {
   path=$(th_tmux display -p -t hold '#{socket_path}') && [[ -n $path ]] && TH_SOCKET_PATH=$path
 }
 
-th_start() {
-  local name=$1 dir=$2
-  shift 2
+th_start() { th_start_sized 80 25 "$@"; }
+
+th_start_sized() {
+  local columns=$1 rows=$2 name=$3 dir=$4
+  shift 4
   TH_RUN=$name
   TH_RUN_DIR=$TH_DIR/$name
   mkdir -p "$TH_RUN_DIR"
@@ -124,7 +129,7 @@ stty -echo
 exec sleep 100000
 WRAPPER
   : > "$TH_RUN_DIR/bytes"
-  th_tmux new-session -d -s "$name" -x 80 -y 25 sh "$TH_RUN_DIR/run.sh" "$dir" "$@"
+  th_tmux new-session -d -s "$name" -x "$columns" -y "$rows" sh "$TH_RUN_DIR/run.sh" "$dir" "$@"
   th_tmux pipe-pane -O -t "$name" "cat >> '$TH_RUN_DIR/bytes'"
   touch "$TH_RUN_DIR/go"
   th_poll 10 test -s "$TH_RUN_DIR/pid"

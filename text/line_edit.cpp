@@ -68,7 +68,16 @@ void LineEdit(Screen& screen, KeySource& keys, int row, int column, int width, s
   bool done = false;
   while (!done) {
     DrawField(screen, area, line);
-    std::string key = keys.WaitKey();
+    std::string key = keys.WaitKeyOrPaste();
+    if (IsPaste(key)) {
+      // Pasted text is typed, but only its characters: nothing in it can
+      // end the edit or remove what is there.
+      for (char ch : PastedText(key)) {
+        unsigned char code = static_cast<unsigned char>(ch);
+        if (code >= 32 && code <= 254) ApplyKey(line, code);
+      }
+      continue;
+    }
     // Only the first byte counts: 0 for every extended key.
     done = ApplyKey(line, static_cast<unsigned char>(key.empty() ? 0 : key[0]));
   }

@@ -10,7 +10,9 @@
 // Shows text at (row, column) padded to width cells, with the visible cursor
 // right behind it; appends bytes 32..254 below full width, Backspace (8)
 // removes the last byte, Enter (13) or line feed (10) ends, Esc ends with the
-// old text. An emptied text also gives back the old text.
+// old text. An emptied text also gives back the old text. A paste
+// (console/key_source.h) appends its bytes 32..254 as if typed, one by one
+// up to full width; it never ends the edit.
 // REQUIRES: row inside the window, column + width <= 80.
 void LineEdit(Screen& screen, KeySource& keys, int row, int column, int width, std::string& text);
 

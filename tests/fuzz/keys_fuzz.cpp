@@ -65,6 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   std::deque<std::string> script(decoded.begin(), decoded.end());
   for (const std::string& key : script) {
+    if (IsPaste(key)) continue;
     if (key.empty() || key.size() > 2 || (key.size() == 2 && key[0] != '\0')) abort();
   }
   // Whatever the keys did, these leave any line editor, the editor and the
