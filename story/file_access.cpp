@@ -103,10 +103,12 @@ std::string FileFailureMessage(int error) {
   }
 }
 
-FileBytes ReadStoryFile(const std::string& directory) {
+FileBytes ReadStoryFile(const std::string& directory) { return ReadFileBytes(StoryFilePath(directory)); }
+
+FileBytes ReadFileBytes(const std::string& path) {
   // O_NONBLOCK: opening a FIFO without a writer must not wait; fstat then
   // refuses it like any other file that is not a regular one.
-  OpenFile file{open(StoryFilePath(directory).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
+  OpenFile file{open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
   if (file.fd < 0) Fail(errno);
   struct stat st;
   if (fstat(file.fd, &st) != 0) Fail(errno);

@@ -27,6 +27,9 @@ std::string StoryFilePath(const std::string& directory);
 // "Path/File access error" (not readable, not a regular file, other failures).
 FileBytes ReadStoryFile(const std::string& directory);
 
+// The same for a file at any path (the reports name their file).
+FileBytes ReadFileBytes(const std::string& path);
+
 // Makes directory/story.ini hold exactly bytes. Where story.ini is a symbolic
 // link, the file it leads to is the one replaced. The bytes go to a temporary
 // file beside that file, which is synced, given the old file's mode and
