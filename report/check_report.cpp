@@ -147,7 +147,7 @@ CheckReport CheckStoryInput(const StoryInput& input, const std::string& fileName
   long places = 0, choices = 0, endings = 0;
   for (int p = 1; p <= count; ++p) {
     const Place& place = PlaceAt(story, p);
-    if (ChoicesOf(place) == 0 && graph.reached[p - 1]) endingReached = true;
+    if (ChoicesOf(place) == 0 && graph.reached[p - 1] && !place.name.empty()) endingReached = true;
     choices += ChoicesOf(place);
     if (!place.name.empty()) {
       ++places;
