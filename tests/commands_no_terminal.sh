@@ -18,7 +18,9 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 tracer=()
 if command -v strace >/dev/null && strace -f -qq -o /dev/null true 2>/dev/null; then
-  tracer=(strace -f -qq -e trace=open,openat -o "$work/trace")
+  # LeakSanitizer cannot run under a tracer; the unit tests cover leaks.
+  tracer=(env "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+          strace -f -qq -e trace=open,openat -o "$work/trace")
 fi
 
 # run STATUS STDOUT-PATTERN STDERR-PATTERN ARGS...: an empty pattern means
