@@ -1,5 +1,5 @@
 // The check and the map against the size of the story: a maximal story
-// (500 places, five choices each, short texts) and hand-written stories of
+// (500 places, five choices each, every text at the line editor's width) and hand-written stories of
 // 25, 50 and 100 MB (the same 500 places with long texts), each against a
 // plain read of the same file. The time per byte should stay flat.
 #include <benchmark/benchmark.h>
@@ -23,34 +23,46 @@ std::string Text(size_t length, int seed) {
   return text;
 }
 
-// A story file of 500 places with five choices each, every long text of the
-// given length; returns its path.
-std::string WriteStory(size_t textLength) {
-  static const std::string directory = [] {
+// The folder of the story files, removed at the end of the run.
+struct BenchDir {
+  BenchDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "seikkailu-report-bench-XXXXXX").string();
-    return std::string(mkdtemp(pattern.data()));
-  }();
-  const std::string path = directory + "/story-" + std::to_string(textLength) + ".ini";
+    path = mkdtemp(pattern.data());
+  }
+  ~BenchDir() { std::filesystem::remove_all(path); }
+  std::string path;
+};
+
+// A story file of 500 places with five choices each, every long text of the
+// given length (0: each text as long as the line editor allows); returns
+// its path.
+std::string WriteStory(size_t textLength) {
+  static const BenchDir directory;
+  const std::string path = directory.path + "/story-" + std::to_string(textLength) + ".ini";
   if (std::filesystem::exists(path)) return path;
   StoryFileWriter writer;
   for (int p = 1; p <= 500; ++p) {
-    WriteNameLine(writer, "Paikka " + std::to_string(p));
-    WriteTextLine(writer, Text(textLength, p));
+    auto name = [](int q) {
+      std::string n = "Paikka " + std::to_string(q);
+      return n + std::string(20 - n.size(), '.');
+    };
+    WriteNameLine(writer, name(p));
+    WriteTextLine(writer, Text(textLength ? textLength : 70, p));
     WriteNumberLine(writer, 5);
     for (int c = 1; c <= 5; ++c) {
-      WriteTextLine(writer, Text(textLength, p + c));
-      WriteTextLine(writer, "Paikka " + std::to_string((p * 7 + c) % 500 + 1));
-      WriteTextLine(writer, Text(textLength, p * c));
+      WriteTextLine(writer, Text(textLength ? textLength : 66, p + c));
+      WriteTextLine(writer, name((p * 7 + c) % 500 + 1));
+      WriteTextLine(writer, Text(textLength ? textLength : 68, p * c));
     }
   }
   std::ofstream(path, std::ios::binary) << writer.bytes;
   return path;
 }
 
-// Text lengths: 20 bytes is a maximal story the editor can make (about
-// 380 kB); 4,500, 9,000 and 18,000 give about 25, 50 and 100 MB.
+// Text lengths: 0 is a maximal story the editor can make (about 380 kB);
+// 4,500, 9,000 and 18,000 give about 25, 50 and 100 MB.
 void Sizes(benchmark::internal::Benchmark* b) {
-  for (long length : {20L, 4500L, 9000L, 18000L}) b->Arg(length);
+  for (long length : {0L, 4500L, 9000L, 18000L}) b->Arg(length);
   b->Unit(benchmark::kMillisecond);
 }
 
