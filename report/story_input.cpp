@@ -48,14 +48,21 @@ int ClampedStopLine(std::string_view bytes, size_t offset, int line) {
 }  // namespace
 
 StoryInput ReadStoryInput(const std::string& path) {
-  StoryInput input;
+  FileBytes bytes;
   try {
-    input.fileBytes = ReadFileBytes(path);
+    bytes = ReadFileBytes(path);
   } catch (const FatalError& failure) {
+    StoryInput input;
     input.outcome = InputOutcome::Unreadable;
     input.message = failure.message;
     return input;
   }
+  return StoryInputFromBytes(std::move(bytes));
+}
+
+StoryInput StoryInputFromBytes(FileBytes fileBytes) {
+  StoryInput input;
+  input.fileBytes = std::move(fileBytes);
   const std::string_view bytes = input.fileBytes.View();
   // The loader writes its limit messages to a screen model and rings a bell
   // on a key source; both stay in memory here.

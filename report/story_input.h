@@ -37,6 +37,9 @@ struct StoryInput {
 // at the very end of the file is on its last line.
 StoryInput ReadStoryInput(const std::string& path);
 
+// The same for a file already in memory (outcome Loaded or LoadFailed).
+StoryInput StoryInputFromBytes(FileBytes bytes);
+
 // "seikkailu: FILE: MESSAGE" and a line end, the one line on stderr for a
 // file that cannot be read (the caller then ends with CannotRunStatus).
 std::string UnreadableFileLine(const std::string& path, const std::string& message);
