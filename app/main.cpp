@@ -1,38 +1,32 @@
-// The program: the run of phases on the real terminal and the current
-// directory. The exit status is the run's; the terminal is restored here, once,
-// on every way out, and a run ended by a terminating signal then ends the
-// process by that signal.
-// "seikkailu play [PLACE]" plays the story instead of editing it.
+// The program: the command line read once, then the editor or the player on
+// the real terminal and the current directory, or a command that never opens
+// the terminal. The terminal is restored here, once, on every way out, and a
+// run ended by a terminating signal then ends the process by that signal.
 #include <unistd.h>
 
-#include <iostream>
 #include <string>
-#include <string_view>
+#include <vector>
 
+#include "app/command_line.h"
+#include "app/command_output.h"
 #include "app/play_command.h"
-#include "app/html_command.h"
 #include "app/run_program.h"
 #include "console/terminal.h"
 #include "console/terminal_keys.h"
+#include "report/exit_status.h"
+#include "report/report_commands.h"
 
 namespace {
-void WriteErrorLine(const std::string& text) {
-  std::string line = text + "\n";
-  ssize_t ignored = write(STDERR_FILENO, line.data(), line.size());
-  (void)ignored;
-}
-}  // namespace
 
-int main(int argc, char** argv) {
-  const bool play = argc >= 2 && std::string_view(argv[1]) == "play";
-  const std::string place = play && argc >= 3 ? argv[2] : "";
-  if (argc >= 2 && argv[1] == std::string("html")) {
-    if (argc > 3) {
-      std::cerr << "usage: seikkailu html [FILE]\n";
-      return HtmlFailedStatus;
-    }
-    return RunHtmlCommand(argc == 3 ? argv[2] : "story.ini", std::cout, std::cerr);
-  }
+int Finish(const CommandOutput& output) { return FinishCommand(output, STDOUT_FILENO, STDERR_FILENO); }
+
+// A line for stderr; a failed write has nowhere left to be told.
+void WriteErrorLine(const std::string& line) {
+  FinishCommand({"", line + "\n", 0}, STDOUT_FILENO, STDERR_FILENO);
+}
+
+// The editor, or with play the player from place (empty: from place 1).
+int RunOnTerminal(bool play, const std::string& place) {
   Terminal terminal;
   std::string failure;
   if (!OpenTerminal(terminal, failure)) {
@@ -45,7 +39,8 @@ int main(int argc, char** argv) {
   std::string errorLine;
   {
     TerminalKeys keys(terminal, screen);
-    status = play ? RunPlayCommand(screen, keys, ".", argc >= 3 ? &place : nullptr, errorLine, endSignal)
+    status = play ? RunPlayCommand(screen, keys, ".", place.empty() ? nullptr : &place, errorLine,
+                                   endSignal)
                   : RunProgram(screen, keys, ".", endSignal);
   }
   // A signal that came after the last key wait ends the process, too.
@@ -55,4 +50,23 @@ int main(int argc, char** argv) {
   // After the terminal is restored, so the line lands on a normal terminal.
   if (!errorLine.empty()) WriteErrorLine(errorLine);
   return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const CommandLine line =
+      ParseCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+  switch (line.kind) {
+    case CommandKind::Editor: return RunOnTerminal(false, "");
+    case CommandKind::Play: return RunOnTerminal(true, line.place);
+    case CommandKind::Help: return Finish({UsageText(), "", CleanStatus});
+    case CommandKind::Version: return Finish({VersionLine(), "", CleanStatus});
+    case CommandKind::UsageError:
+      return Finish({"", "seikkailu: " + line.error + "\n" + UsageText(), CannotRunStatus});
+    case CommandKind::Check: return Finish(CheckCommand(line.file));
+    case CommandKind::Map: return Finish(MapCommand(line.file));
+    case CommandKind::Html: return Finish(HtmlCommand(line.file));
+  }
+  return CannotRunStatus;
 }

@@ -3,7 +3,11 @@
 #ifndef SEIKKAILU_STORY_LOAD_STORY_H_
 #define SEIKKAILU_STORY_LOAD_STORY_H_
 
+#include <array>
+#include <cstddef>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "console/key_source.h"
 #include "console/screen.h"
@@ -19,5 +23,20 @@
 // Memory that runs out while the file is held throws std::bad_alloc.
 [[nodiscard]] bool LoadStory(Story& story, Screen& screen, KeySource& keys,
                              const std::string& directory);
+
+// Where the load found things, as byte offsets into the file, for reports
+// that name a line.
+struct LoadTrace {
+  std::vector<size_t> nameAt;                            // slot p's name line: nameAt[p - 1]
+  std::vector<std::array<size_t, MaxChoices>> targetAt;  // its choice c's target line
+  size_t stopAt = 0;    // where the read that failed, or the item that broke a limit, began
+  std::string refusal;  // a broken limit's message, each of its lines followed by a blank
+};
+
+// LoadStory's reading of bytes already in memory, without the waiting line:
+// the same results, messages, bell and failures. With a trace, it also
+// records where each record's lines and the failing read began.
+[[nodiscard]] bool LoadStoryBytes(Story& story, Screen& screen, KeySource& keys,
+                                  std::string_view bytes, LoadTrace* trace = nullptr);
 
 #endif  // SEIKKAILU_STORY_LOAD_STORY_H_

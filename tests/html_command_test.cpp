@@ -1,14 +1,14 @@
-#include "app/html_command.h"
-
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <memory>
-#include <sstream>
 #include <string>
 
+#include "app/command_output.h"
+#include "report/exit_status.h"
+#include "report/report_commands.h"
 #include "report/web_page.h"
-#include "story/load_story.h"
-#include "story/load_story_file.h"
 #include "story_dir.h"
 
 namespace {
@@ -54,57 +54,32 @@ TEST(HtmlCommandTest, WritesThePageOrOneErrorLineWithStatus2) {
        "Sull niit oli siis jopas 501."},
   };
   for (const Case& c : cases) {
-    std::ostringstream out, err;
-    int status = RunHtmlCommand(c.file, out, err);
+    const CommandOutput output = HtmlCommand(c.file);
     if (c.error.empty()) {
-      EXPECT_EQ(status, HtmlWrittenStatus);
-      EXPECT_EQ(out.str().rfind("<!DOCTYPE html>\n", 0), 0u);
-      EXPECT_EQ(err.str(), "");
+      EXPECT_EQ(output.status, CleanStatus);
+      EXPECT_EQ(output.out.rfind("<!DOCTYPE html>\n", 0), 0u);
+      EXPECT_EQ(output.err, "");
     } else {
-      EXPECT_EQ(status, HtmlFailedStatus) << c.file;
-      EXPECT_EQ(out.str(), "") << c.file;
-      EXPECT_EQ(err.str(), "seikkailu: " + c.file + ": " + c.error + "\n");
+      EXPECT_EQ(output.status, CannotRunStatus) << c.file;
+      EXPECT_EQ(output.out, "") << c.file;
+      EXPECT_EQ(output.err, "seikkailu: " + c.file + ": " + c.error + "\n");
     }
   }
 }
 
-TEST(HtmlCommandTest, AFailedWriteIsAFailure) {
-  StoryDir dir;
-  dir.Write("A\r\n\r\n 0 \r\n");
-  std::ostringstream out, err;
-  out.setstate(std::ios::badbit);
-  EXPECT_EQ(RunHtmlCommand(dir.File(), out, err), HtmlFailedStatus);
-  EXPECT_EQ(err.str(), "seikkailu: standard output: write failed\n");
-}
-
-// The loader without a screen must read what LoadStory reads.
-TEST(HtmlCommandTest, LoadStoryBytesGivesTheTablesOfLoadStory) {
-  const std::string files[] = {
-      "",
-      "P\xe4\xe4\r\n desc \r\n 2 \r\ngo\r\nEnd\r\nnote\r\nback\r\nP\xe4\xe4\r\n\r\nEnd\r\nx\r\n-1 ",
-      "\"a, b\" ,rest\r\n 2.5 \r\nt\r\n\"a\r\nn\r\nx\r\ny\r\nz\x1a junk",
-  };
-  for (const std::string& bytes : files) {
-    StoryDir dir;
-    dir.Write(bytes);
-    auto screenless = std::make_unique<Story>(), loaded = std::make_unique<Story>();
-    EXPECT_EQ(LoadStoryBytes(*screenless, bytes), "");
-    Screen screen;
-    ScriptedKeys keys{{}};
-    ASSERT_TRUE(LoadStory(*loaded, screen, keys, dir.path));
-    EXPECT_EQ(screenless->PlaceCount, loaded->PlaceCount);
-    for (int p = 1; p <= MaxPlaces; ++p) {
-      const Place &a = PlaceAt(*screenless, p), &b = PlaceAt(*loaded, p);
-      ASSERT_EQ(a.name, b.name) << p;
-      ASSERT_EQ(a.description, b.description) << p;
-      ASSERT_EQ(a.choiceCount, b.choiceCount) << p;
-      for (int c = 1; c <= MaxChoices; ++c) {
-        ASSERT_EQ(ChoiceAt(a, c).text, ChoiceAt(b, c).text);
-        ASSERT_EQ(ChoiceAt(a, c).target, ChoiceAt(b, c).target);
-        ASSERT_EQ(ChoiceAt(a, c).notice, ChoiceAt(b, c).notice);
-      }
-    }
-  }
+// A command whose output cannot be written has failed, whatever it found.
+TEST(CommandOutputTest, AFailedWriteOfTheOutputIsAFailure) {
+  int full = open("/dev/full", O_WRONLY);
+  ASSERT_GE(full, 0);
+  int pipeFds[2];
+  ASSERT_EQ(pipe(pipeFds), 0);
+  EXPECT_EQ(FinishCommand({"page", "", CleanStatus}, full, pipeFds[1]), CannotRunStatus);
+  close(pipeFds[1]);
+  char buffer[100] = {};
+  ssize_t n = read(pipeFds[0], buffer, sizeof buffer - 1);
+  EXPECT_EQ(std::string(buffer, n > 0 ? n : 0), "seikkailu: standard output: write failed\n");
+  close(pipeFds[0]);
+  close(full);
 }
 
 struct SmallStory {

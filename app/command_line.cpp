@@ -1,0 +1,119 @@
+#include "app/command_line.h"
+
+#include <cstdio>
+
+namespace {
+
+// An argument as shown in an error line: control bytes escaped, so that a
+// stray argument cannot act on the terminal.
+std::string Shown(const std::string& arg) {
+  std::string shown = "'";
+  for (char ch : arg) {
+    const auto byte = static_cast<unsigned char>(ch);
+    if (byte < 32 || byte == 127) {
+      char escape[5];
+      std::snprintf(escape, sizeof escape, "\\x%02x", byte);
+      shown += escape;
+    } else {
+      shown.push_back(ch);
+    }
+  }
+  return shown + "'";
+}
+
+CommandLine Kind(CommandKind kind) {
+  CommandLine line;
+  line.kind = kind;
+  return line;
+}
+
+CommandLine Mistake(std::string error) {
+  CommandLine line;
+  line.kind = CommandKind::UsageError;
+  line.error = std::move(error);
+  return line;
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args) {
+  bool help = false, version = false;
+  std::vector<std::string> words;
+  std::string badOption;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--") {
+      words.insert(words.end(), args.begin() + static_cast<long>(i) + 1, args.end());
+      break;
+    }
+    if (arg == "-h" || arg == "--help") {
+      help = true;
+    } else if (arg == "--version") {
+      version = true;
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      if (badOption.empty()) badOption = arg;
+    } else {
+      words.push_back(arg);
+    }
+  }
+  if (help) return Kind(CommandKind::Help);
+  if (version) return Kind(CommandKind::Version);
+  if (!badOption.empty()) return Mistake("unknown option " + Shown(badOption));
+  if (words.empty()) {
+    // Only "--" was given: still the editor, which takes no operand.
+    return Kind(CommandKind::Editor);
+  }
+
+  const std::string& command = words[0];
+  CommandLine line;
+  if (command == "check") {
+    line.kind = CommandKind::Check;
+  } else if (command == "map") {
+    line.kind = CommandKind::Map;
+  } else if (command == "html") {
+    line.kind = CommandKind::Html;
+  } else if (command == "play") {
+    line.kind = CommandKind::Play;
+  } else if (command.ends_with(".ini")) {
+    return Mistake("unknown command " + Shown(command) +
+                   " (the editor always works on story.ini in the current directory)");
+  } else {
+    return Mistake("unknown command " + Shown(command));
+  }
+  if (words.size() > 2) return Mistake("too many arguments for " + command + ": " + Shown(words[2]));
+  if (words.size() == 2) {
+    if (words[1].empty()) return Mistake(std::string(command == "play" ? "empty place" : "empty file name"));
+    (line.kind == CommandKind::Play ? line.place : line.file) = words[1];
+  }
+  return line;
+}
+
+std::string UsageText() {
+  return "Usage: seikkailu [COMMAND]\n"
+         "\n"
+         "With no command, edits the story in story.ini in the current directory:\n"
+         "a full-screen editor with Finnish texts, for a terminal of at least 80 x 24.\n"
+         "To start a new story, create an empty story.ini (touch story.ini) and run seikkailu.\n"
+         "\n"
+         "Commands:\n"
+         "  check [FILE]   list every problem of a story file (default story.ini)\n"
+         "  map [FILE]     write the story as a Graphviz graph:  seikkailu map | dot -Tsvg -o map.svg\n"
+         "  play [PLACE]   play the story in story.ini, from place 1 or from PLACE\n"
+         "  html [FILE]    write the story as a web page that plays it\n"
+         "  -h, --help     show this text\n"
+         "  --version      show the version\n"
+         "\n"
+         "Editor keys: Up/Down move between the lines of the form; Left/Right change the\n"
+         "place, the choice count or the choice; Enter edits a line (Enter keeps, Esc undoes),\n"
+         "goes to a place number or deletes the place; Space follows a choice;\n"
+         "F5 plays the story from the place shown; Esc leaves, then k saves and e does not,\n"
+         "and k at \"Ajetaanks seikkailu???\" plays the saved story.\n"
+         "Player keys: the digits take a choice, any key goes on, Esc ends the play.\n"
+         "\n"
+         "Exit status: 0 done (check: no errors); 1 check found errors; 2 wrong command line\n"
+         "or unreadable file, or (play) no such place; 255 the editor or player stopped on a\n"
+         "failure.\n"
+         "See seikkailu(1).\n";
+}
+
+std::string VersionLine() { return std::string("seikkailu ") + SEIKKAILU_VERSION + "\n"; }

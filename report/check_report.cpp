@@ -1,0 +1,234 @@
+#include "report/check_report.h"
+
+#include <cstdint>
+#include <string_view>
+#include <unordered_map>
+
+#include "console/fatal_error.h"
+#include "report/exit_status.h"
+#include "report/shown_text.h"
+#include "report/story_graph.h"
+#include "story/story_file.h"
+#include "text/text_routines.h"
+
+namespace {
+
+// The widths of the line editor's fields.
+constexpr size_t NameWidth = 20, DescriptionWidth = 70, ChoiceTextWidth = 66, TargetWidth = 20,
+                 NoticeWidth = 68;
+// Texts in findings are cut here, so that a huge text is not repeated in
+// every finding about its place.
+constexpr size_t ShownBytes = 60;
+
+std::string Shown(std::string_view text) {
+  if (text.size() <= ShownBytes) return QuotedText(text);
+  return QuotedText(text.substr(0, ShownBytes)) + "...";
+}
+
+std::string Plural(long n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+struct Findings {
+  std::string fileName;
+  CheckReport report;
+
+  void Add(int line, bool error, const std::string& text) {
+    report.lines.push_back(fileName + ":" + std::to_string(line) + (error ? ": error: " : ": warning: ") +
+                           text);
+    ++(error ? report.errors : report.warnings);
+  }
+};
+
+std::string PlaceText(const Story& story, int p) {
+  return "place " + std::to_string(p) + " " + Shown(PlaceAt(story, p).name);
+}
+
+std::string ChoiceText(const Story& story, int p, int c) {
+  return "choice " + std::to_string(c) + " of " + PlaceText(story, p);
+}
+
+// Letter case (the Finnish letters included) and blanks at either end do not
+// count: "did you mean" looks names up by this key.
+std::string LooseKey(std::string_view text) {
+  std::string key = TrimBoth(text);
+  for (char& ch : key) {
+    const auto byte = static_cast<uint8_t>(ch);
+    if (byte >= 'A' && byte <= 'Z') ch = static_cast<char>(byte - 'A' + 'a');
+    if (byte == 142) ch = static_cast<char>(132);  // Ä -> ä
+    if (byte == 153) ch = static_cast<char>(148);  // Ö -> ö
+  }
+  return key;
+}
+
+// Why a text would not come back from a save as it is, or "" when it would.
+// The text is written and read back by the file's own writer and reader.
+std::string SaveHazard(std::string_view text, bool isName) {
+  StoryFileWriter writer;
+  if (isName) {
+    WriteNameLine(writer, text);
+  } else {
+    WriteTextLine(writer, text);
+  }
+  bool same;
+  try {
+    StoryFileReader reader(writer.bytes);
+    const std::string back = isName ? ReadTextItem(reader) : ReadWholeLine(reader);
+    same = back == text && AtEndOfFile(reader);
+  } catch (const FatalError&) {
+    same = false;
+  }
+  if (same) return "";
+  for (char ch : text) {
+    switch (ch) {
+      case 0: return "it holds a NUL byte";
+      case 10: return "it holds a line feed";
+      case 13: return "it holds a carriage return";
+      case 26: return "it holds a Ctrl-Z";
+      default: break;
+    }
+  }
+  if (isName && !text.empty() && text.front() == '"') return "it starts with a double quote";
+  if (isName && text.find('"') != std::string_view::npos) {
+    return "it holds a double quote as well as a comma or blanks at either end, so it cannot be quoted";
+  }
+  return "a save changes it";
+}
+
+bool HoldsMappedLetter(std::string_view bytes) {
+  for (char ch : bytes) {
+    const auto byte = static_cast<uint8_t>(ch);
+    if (byte == 228 || byte == 196 || byte == 246 || byte == 214) return true;
+  }
+  return false;
+}
+
+void CheckLength(Findings& f, int line, std::string_view text, size_t width, const std::string& what) {
+  if (text.size() <= width) return;
+  f.Add(line, false,
+        what + " is " + std::to_string(text.size()) + " characters long; the editor's line editor holds " +
+            std::to_string(width));
+}
+
+void CheckSave(Findings& f, int line, std::string_view text, bool isName, const std::string& what) {
+  const std::string hazard = SaveHazard(text, isName);
+  if (!hazard.empty()) f.Add(line, false, what + " will not read back as itself after a save: " + hazard);
+}
+
+}  // namespace
+
+CheckReport CheckStoryInput(const StoryInput& input, const std::string& fileName) {
+  Findings f{ShownFileName(fileName), {}};
+  if (input.outcome != InputOutcome::Loaded) {
+    f.Add(input.stopLine, true, VisibleText(input.message));
+    f.report.lines.push_back("story not loaded: 1 error, 0 warnings");
+    return f.report;
+  }
+  const Story& story = *input.story;
+  const int count = story.PlaceCount;
+  const StoryGraph graph = BuildStoryGraph(story);
+
+  int firstEmpty = count + 1;
+  for (int p = 1; p <= count; ++p) {
+    if (PlaceAt(story, p).name.empty()) {
+      firstEmpty = p;
+      break;
+    }
+  }
+  std::unordered_map<std::string_view, int> firstWithName;  // non-empty names
+  std::unordered_map<std::string, int> firstWithKey;
+  for (int p = count; p >= 1; --p) {
+    const std::string& name = PlaceAt(story, p).name;
+    if (name.empty()) continue;
+    firstWithName[name] = p;
+    firstWithKey[LooseKey(name)] = p;
+  }
+  bool endingReached = false;
+  long places = 0, choices = 0, endings = 0;
+  for (int p = 1; p <= count; ++p) {
+    const Place& place = PlaceAt(story, p);
+    if (ChoicesOf(place) == 0 && graph.reached[p - 1] && !place.name.empty()) endingReached = true;
+    choices += ChoicesOf(place);
+    if (!place.name.empty()) {
+      ++places;
+      if (ChoicesOf(place) == 0) ++endings;
+    }
+  }
+
+  for (int p = 1; p <= count; ++p) {
+    const Place& place = PlaceAt(story, p);
+    const int line = input.nameLine[p - 1];
+    const std::string what = PlaceText(story, p);
+    if (!place.name.empty()) {
+      const int first = firstWithName.at(place.name);
+      if (first != p) {
+        const std::string same = what + " has the same name as place " + std::to_string(first) + " (line " +
+                                 std::to_string(input.nameLine[first - 1]) + ")";
+        if (first < firstEmpty) {
+          f.Add(line, true, same);
+        } else {
+          f.Add(line, false,
+                same + "; the start-up check misses it, as both come after the first empty name, and "
+                       "choices reach only place " + std::to_string(first));
+        }
+      }
+    }
+    if (place.choiceCount < 0) {
+      f.Add(line, false,
+            what + " has a choice count of " + std::to_string(place.choiceCount) +
+                ", which the editor treats as 0");
+    }
+    CheckLength(f, line, place.name, NameWidth, "the name of " + what);
+    CheckLength(f, line, place.description, DescriptionWidth, "the description of " + what);
+    CheckSave(f, line, place.name, true, "the name of " + what);
+    CheckSave(f, line, place.description, false, "the description of " + what);
+    const size_t recordEnd = p < count ? input.recordStart[p] : input.fileBytes.size;
+    if (HoldsMappedLetter(input.fileBytes.View().substr(input.recordStart[p - 1],
+                                                        recordEnd - input.recordStart[p - 1]))) {
+      f.Add(line, false,
+            "the record of " + what +
+                " holds bytes 228, 196, 246 or 214, which loading reads as \u00e4, \u00c4, \u00f6, \u00d6 "
+                "(in code page 437 they are \u03a3, \u2500, \u00f7, \u2553); a save writes the letters");
+    }
+    if (!place.name.empty() && !graph.reached[p - 1]) {
+      f.Add(line, false, what + " cannot be reached from place 1");
+    }
+    if (p == 1 && !endingReached) {
+      f.Add(line, false, "no ending (a place without choices) can be reached from place 1");
+    }
+
+    for (int c = 1; c <= ChoicesOf(place); ++c) {
+      const Choice& choice = ChoiceAt(place, c);
+      const int targetLine = input.targetLine[p - 1][c - 1];
+      const std::string which = ChoiceText(story, p, c);
+      const int to = graph.targetSlot[p - 1][c - 1];
+      if (to == 0) {
+        std::string text = which + " leads to " + Shown(choice.target) + ", which no place has";
+        auto near = firstWithKey.find(LooseKey(choice.target));
+        if (near != firstWithKey.end()) {
+          const int q = near->second;
+          text += "; did you mean " + Shown(PlaceAt(story, q).name) + " (place " + std::to_string(q) +
+                  ", line " + std::to_string(input.nameLine[q - 1]) + ")?";
+        }
+        f.Add(targetLine, true, text);
+      } else if (choice.target.empty()) {
+        f.Add(targetLine, false,
+              which + " has an empty target; it leads to place " + std::to_string(to) + ", which has no name");
+      }
+      CheckLength(f, targetLine, choice.text, ChoiceTextWidth, "the text of " + which);
+      CheckLength(f, targetLine, choice.target, TargetWidth, "the target of " + which);
+      CheckLength(f, targetLine, choice.notice, NoticeWidth, "the notice of " + which);
+      CheckSave(f, targetLine, choice.text, false, "the text of " + which);
+      CheckSave(f, targetLine, choice.target, false, "the target of " + which);
+      CheckSave(f, targetLine, choice.notice, false, "the notice of " + which);
+    }
+  }
+
+  f.report.lines.push_back(Plural(places, "place", "places") + ", " + Plural(choices, "choice", "choices") +
+                           ", " + Plural(endings, "ending", "endings") + ": " +
+                           Plural(f.report.errors, "error", "errors") + ", " +
+                           Plural(f.report.warnings, "warning", "warnings"));
+  return f.report;
+}
+
+int CheckStatus(const CheckReport& report) { return report.errors > 0 ? FindingsStatus : CleanStatus; }

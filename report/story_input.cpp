@@ -1,0 +1,129 @@
+#include "report/story_input.h"
+
+#include "console/fatal_error.h"
+#include "console/key_source.h"
+#include "console/screen.h"
+#include "report/shown_text.h"
+#include "story/load_story.h"
+
+namespace {
+
+// The loader's bell and keys, when no one is at a keyboard: loading never
+// waits for a key, and a bell is not rung.
+class NoKeys : public KeySource {
+ public:
+  std::string WaitKey() override { return ""; }
+  std::string PollKey() override { return ""; }
+  void FlushKeys() override {}
+  void Bell() override {}
+};
+
+// The 1-based line of each offset; offsets must come in ascending order.
+// One pass over the bytes up to the last offset.
+std::vector<int> LinesOf(std::string_view bytes, const std::vector<size_t>& offsets) {
+  std::vector<int> lines;
+  lines.reserve(offsets.size());
+  size_t at = 0;
+  int line = 1;
+  for (size_t offset : offsets) {
+    for (; at < offset && at < bytes.size(); ++at) {
+      if (bytes[at] == '\n' || (bytes[at] == '\r' && (at + 1 >= bytes.size() || bytes[at + 1] != '\n'))) {
+        ++line;
+      }
+    }
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// A line past the last line end is no line of the file: the end of a file
+// whose last line is ended belongs to that last line.
+int ClampedStopLine(std::string_view bytes, size_t offset, int line) {
+  if (offset >= bytes.size() && !bytes.empty() && (bytes.back() == '\n' || bytes.back() == '\r')) {
+    return line > 1 ? line - 1 : 1;
+  }
+  return line;
+}
+
+}  // namespace
+
+StoryInput ReadStoryInput(const std::string& path) {
+  FileBytes bytes;
+  try {
+    bytes = ReadFileBytes(path);
+  } catch (const FatalError& failure) {
+    StoryInput input;
+    input.outcome = InputOutcome::Unreadable;
+    input.message = failure.message;
+    return input;
+  }
+  return StoryInputFromBytes(std::move(bytes));
+}
+
+StoryInput StoryInputFromBytes(FileBytes fileBytes) {
+  StoryInput input;
+  input.fileBytes = std::move(fileBytes);
+  const std::string_view bytes = input.fileBytes.View();
+  // The loader writes its limit messages to a screen model and rings a bell
+  // on a key source; both stay in memory here.
+  Screen screen;
+  NoKeys keys;
+  LoadTrace trace;
+  bool loaded = false;
+  try {
+    loaded = LoadStoryBytes(*input.story, screen, keys, bytes, &trace);
+    if (!loaded) {
+      input.message = trace.refusal;
+      if (!input.message.empty() && input.message.back() == ' ') input.message.pop_back();
+    }
+  } catch (const FatalError& failure) {
+    input.message = failure.message;
+  }
+
+  // Every offset in file order: per record its name, then its targets; the
+  // stop last.
+  const size_t records = trace.nameAt.size();
+  std::vector<size_t> offsets;
+  offsets.reserve(records * (1 + MaxChoices) + 1);
+  std::vector<int> choicesSeen(records, 0);
+  for (size_t r = 0; r < records; ++r) {
+    offsets.push_back(trace.nameAt[r]);
+    const int choices = loaded ? ChoicesOf(input.story->places[r]) : 0;
+    for (int c = 0; c < choices; ++c) offsets.push_back(trace.targetAt[r][c]);
+    choicesSeen[r] = choices;
+  }
+  offsets.push_back(trace.stopAt);
+  const std::vector<int> lines = LinesOf(bytes, offsets);
+
+  if (!loaded) {
+    input.outcome = InputOutcome::LoadFailed;
+    input.stopLine = ClampedStopLine(bytes, trace.stopAt, lines.back());
+    return input;
+  }
+  input.outcome = InputOutcome::Loaded;
+  input.recordStart = trace.nameAt;
+  size_t k = 0;
+  for (size_t r = 0; r < records; ++r) {
+    input.nameLine.push_back(lines[k++]);
+    input.targetLine.emplace_back();
+    for (int c = 0; c < choicesSeen[r]; ++c) input.targetLine.back()[c] = lines[k++];
+  }
+  return input;
+}
+
+std::string ShownFileName(const std::string& path) {
+  std::string shown;
+  for (char ch : path) {
+    const auto byte = static_cast<unsigned char>(ch);
+    if (byte < 32 || byte == 127) {
+      shown += VisibleText(std::string_view(&ch, 1));
+    } else {
+      shown.push_back(ch);
+    }
+  }
+  return shown;
+}
+
+std::string UnreadableFileLine(const std::string& path, const std::string& message) {
+  return "seikkailu: " + ShownFileName(path) + ": " + VisibleText(message) + "\n";
+}

@@ -1,0 +1,51 @@
+// The reading step of the reports: a story file at any path, read with the
+// loader's own rules, with the line of every record's name and of every
+// choice's target, or where and why the load stopped.
+#ifndef SEIKKAILU_REPORT_STORY_INPUT_H_
+#define SEIKKAILU_REPORT_STORY_INPUT_H_
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "story/file_access.h"
+#include "story/story.h"
+
+enum class InputOutcome {
+  Loaded,      // story and lines are set
+  LoadFailed,  // message and stopLine: a broken limit or a failed read
+  Unreadable,  // message: the file could not be read ("File not found", ...)
+};
+
+struct StoryInput {
+  InputOutcome outcome = InputOutcome::Unreadable;
+  std::unique_ptr<Story> story = std::make_unique<Story>();
+  // 1-based lines, for slots 1 to PlaceCount: nameLine[p - 1], targetLine[p - 1][c - 1].
+  std::vector<int> nameLine;
+  std::vector<std::array<int, MaxChoices>> targetLine;
+  // The byte range of slot p's record in the file: from recordStart[p - 1]
+  // up to recordStart[p] (the last one up to fileBytes.size).
+  std::vector<size_t> recordStart;
+  FileBytes fileBytes;
+  std::string message;  // code page 437, as the loader or the file access gave it
+  int stopLine = 0;
+};
+
+// Lines are counted the way text editors count them: a line feed, a carriage
+// return with a line feed, or a carriage return alone ends a line. A failure
+// at the very end of the file is on its last line.
+StoryInput ReadStoryInput(const std::string& path);
+
+// The same for a file already in memory (outcome Loaded or LoadFailed).
+StoryInput StoryInputFromBytes(FileBytes bytes);
+
+// "seikkailu: FILE: MESSAGE" and a line end, the one line on stderr for a
+// file that cannot be read (the caller then ends with CannotRunStatus).
+std::string UnreadableFileLine(const std::string& path, const std::string& message);
+
+// A file name as given on the command line, with control bytes escaped so
+// it cannot act on the terminal; other bytes kept (names are UTF-8).
+std::string ShownFileName(const std::string& path);
+
+#endif  // SEIKKAILU_REPORT_STORY_INPUT_H_

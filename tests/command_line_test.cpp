@@ -1,0 +1,77 @@
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(CommandLineTest, ReadsEachCommand) {
+  struct Case {
+    std::vector<std::string> args;
+    CommandKind kind;
+    std::string file;
+    std::string place;
+  };
+  const std::vector<Case> cases = {
+      {{}, CommandKind::Editor, "story.ini", ""},
+      {{"check"}, CommandKind::Check, "story.ini", ""},
+      {{"check", "oma.ini"}, CommandKind::Check, "oma.ini", ""},
+      {{"map", "../a b.ini"}, CommandKind::Map, "../a b.ini", ""},
+      {{"html"}, CommandKind::Html, "story.ini", ""},
+      {{"html", "x.ini"}, CommandKind::Html, "x.ini", ""},
+      {{"play"}, CommandKind::Play, "story.ini", ""},
+      {{"play", "12"}, CommandKind::Play, "story.ini", "12"},
+      {{"check", "--", "-odd.ini"}, CommandKind::Check, "-odd.ini", ""},
+      {{"-h"}, CommandKind::Help, "story.ini", ""},
+      {{"check", "--help"}, CommandKind::Help, "story.ini", ""},
+      {{"bogus", "--help"}, CommandKind::Help, "story.ini", ""},
+      {{"--version"}, CommandKind::Version, "story.ini", ""},
+      {{"--version", "-h"}, CommandKind::Help, "story.ini", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    const CommandLine line = ParseCommandLine(c.args);
+    EXPECT_EQ(line.kind, c.kind);
+    EXPECT_EQ(line.file, c.file);
+    EXPECT_EQ(line.place, c.place);
+    EXPECT_EQ(line.error, "");
+  }
+}
+
+TEST(CommandLineTest, NamesTheMistake) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {{"oma.ini"}, "unknown command 'oma.ini' (the editor always works on story.ini in the current directory)"},
+      {{"edit"}, "unknown command 'edit'"},
+      {{"-x"}, "unknown option '-x'"},
+      {{"check", "--verbose"}, "unknown option '--verbose'"},
+      {{"check", "a.ini", "b.ini"}, "too many arguments for check: 'b.ini'"},
+      {{"play", "1", "2"}, "too many arguments for play: '2'"},
+      {{"map", ""}, "empty file name"},
+      {{"\x1b]0;owned\x07"}, "unknown command '\\x1b]0;owned\\x07'"},
+      {{"--", "--help"}, "unknown command '--help'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    const CommandLine line = ParseCommandLine(c.args);
+    EXPECT_EQ(line.kind, CommandKind::UsageError);
+    EXPECT_EQ(line.error, c.error);
+  }
+}
+
+TEST(CommandLineTest, UsageNamesCommandsKeysAndStatuses) {
+  const std::string usage = UsageText();
+  for (const char* part : {"check [FILE]", "map [FILE]", "play [PLACE]", "html [FILE]", "--help", "--version",
+                           "story.ini in the current directory", "empty story.ini", "Esc", "Exit status"}) {
+    EXPECT_NE(usage.find(part), std::string::npos) << part;
+  }
+  EXPECT_EQ(VersionLine().rfind("seikkailu ", 0), 0u);
+  EXPECT_EQ(VersionLine().back(), '\n');
+}
+
+}  // namespace
