@@ -2,11 +2,13 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 
 #include "console/fatal_error.h"
 
@@ -103,7 +105,19 @@ std::string FileFailureMessage(int error) {
   }
 }
 
-FileBytes ReadStoryFile(const std::string& directory) {
+FileBytes::FileBytes(FileBytes&& other) noexcept
+    : fd(other.fd), data(other.data), capacity(other.capacity), size(other.size),
+      released(other.released), atEnd(other.atEnd) {
+  other.fd = -1;
+  other.data = nullptr;
+}
+
+FileBytes::~FileBytes() {
+  if (fd >= 0) close(fd);
+  if (data) munmap(data + released, capacity - released);
+}
+
+FileBytes OpenStoryFile(const std::string& directory) {
   // O_NONBLOCK: opening a FIFO without a writer must not wait; fstat then
   // refuses it like any other file that is not a regular one.
   OpenFile file{open(StoryFilePath(directory).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
@@ -112,24 +126,59 @@ FileBytes ReadStoryFile(const std::string& directory) {
   if (fstat(file.fd, &st) != 0) Fail(errno);
   if (!S_ISREG(st.st_mode)) Fail(S_ISDIR(st.st_mode) ? EISDIR : EACCES);
 
-  // new char[] leaves the bytes uncleared; the read fills them.
-  size_t capacity = static_cast<size_t>(st.st_size);
-  FileBytes bytes{std::unique_ptr<char[]>(new char[capacity]), 0};
-  for (;;) {
-    if (bytes.size == capacity) {  // the file grew since fstat
-      capacity += 65536;
-      std::unique_ptr<char[]> larger(new char[capacity]);
-      std::copy(bytes.data.get(), bytes.data.get() + bytes.size, larger.get());
-      bytes.data = std::move(larger);
+  // A mapping of our own: its pages cost nothing until the read fills them,
+  // and used ones can be unmapped while the rest is still being read.
+  FileBytes bytes;
+  bytes.capacity = static_cast<size_t>(st.st_size) + 1;
+  void* buffer = mmap(nullptr, bytes.capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (buffer == MAP_FAILED) Fail(ENOMEM);
+  bytes.data = static_cast<char*>(buffer);
+  bytes.fd = file.Release();
+  return bytes;
+}
+
+void ReadMoreOfStoryFile(FileBytes& file, size_t most) {
+  size_t got = 0;
+  while (!file.atEnd && got < most) {
+    if (file.size == file.capacity) {
+      // The file grew since it was opened: the mapping grows in place or
+      // moves, without a copy of the bytes.
+      const size_t larger = file.capacity + std::max<size_t>(file.capacity / 2, 65536);
+      void* tail = mremap(file.data + file.released, file.capacity - file.released,
+                          larger - file.released, MREMAP_MAYMOVE);
+      if (tail == MAP_FAILED) Fail(ENOMEM);
+      // data keeps counting from the start of the file; the bytes before
+      // released are no longer mapped and are never touched.
+      file.data = reinterpret_cast<char*>(reinterpret_cast<uintptr_t>(tail) - file.released);
+      file.capacity = larger;
     }
-    ssize_t n = read(file.fd, bytes.data.get() + bytes.size, capacity - bytes.size);
+    const size_t want = std::min(most - got, file.capacity - file.size);
+    ssize_t n = read(file.fd, file.data + file.size, want);
     if (n < 0) {
       if (errno == EINTR) continue;
       Fail(errno);
     }
-    if (n == 0) break;
-    bytes.size += static_cast<size_t>(n);
+    if (n == 0) {
+      file.atEnd = true;
+      close(file.fd);
+      file.fd = -1;
+      break;
+    }
+    file.size += static_cast<size_t>(n);
+    got += static_cast<size_t>(n);
   }
+}
+
+void ReleaseStoryFileBytes(FileBytes& file, size_t offset) {
+  static const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  const size_t end = std::min(offset, file.size) / page * page;
+  if (end <= file.released) return;
+  if (munmap(file.data + file.released, end - file.released) == 0) file.released = end;
+}
+
+FileBytes ReadStoryFile(const std::string& directory) {
+  FileBytes bytes = OpenStoryFile(directory);
+  while (!bytes.atEnd) ReadMoreOfStoryFile(bytes, bytes.capacity);
   return bytes;
 }
 

@@ -1,17 +1,70 @@
 #include "story/load_story.h"
 
+#include <algorithm>
+#include <span>
+
+#include "console/fatal_error.h"
 #include "story/file_access.h"
 #include "story/story_file.h"
 #include "text/text_routines.h"
+
+// The file is read in parts, and each record is read as soon as its bytes
+// are in: a file that breaks a limit is refused without reading the rest of
+// it. Each part is mapped to code page 437 in place as it comes in; no byte
+// the mapping touches means anything to the reader, and the count line never
+// holds one that a number could use, so mapping the bytes is the same as
+// mapping every text read from them. Bytes of records already read are given
+// back, so the file and the story tables built from it are never both held
+// whole.
 
 namespace {
 
 const std::string WaitingLine = "Odotas. M\x84 testailen ja latailen alku systeemei...";
 
-std::string ReadMappedLine(StoryFileReader& reader) {
-  std::string text = ReadWholeLine(reader);
-  MapFinnishLetters(text);
-  return text;
+// Bytes already read that are given back in one go: a few system calls for
+// a big file, little memory held.
+constexpr size_t ReleaseStep = 1 << 20;
+
+struct StoryInput {
+  FileBytes file;
+  StoryFileReader reader = PartialFileReader();
+  size_t part;     // the next part's size; doubles up to largestPart
+  size_t largestPart;
+};
+
+// Reads up to `most` more bytes of the file and hands them to the reader, mapped.
+void ReadPart(StoryInput& input, size_t most) {
+  StoryFileReader& reader = input.reader;
+  const size_t from = reader.bytes.size();
+  ReadMoreOfStoryFile(input.file, most);
+  ExtendFileBytes(reader, input.file.View(), input.file.atEnd);
+  MapFinnishLetters(std::span<char>(input.file.data + from, reader.bytes.size() - from));
+  input.part = std::min(input.part * 2, input.largestPart);
+}
+
+enum class RecordEnd { Read, TooManyChoices, Unsettled };
+
+// One record into the slot. Unsettled: the bytes so far do not decide it
+// (it runs past them, or a read failed at their end).
+RecordEnd ReadRecord(StoryFileReader& reader, Place& place) {
+  try {
+    place.name = ReadTextItem(reader);
+    place.description = ReadWholeLine(reader);
+    place.choiceCount = ReadNumberItem(reader);
+    if (place.choiceCount > MaxChoices) {
+      return ReadsSettled(reader) ? RecordEnd::TooManyChoices : RecordEnd::Unsettled;
+    }
+    for (int c = 1; c <= ChoicesOf(place); ++c) {
+      Choice& choice = ChoiceAt(place, c);
+      choice.text = ReadWholeLine(reader);
+      choice.target = ReadWholeLine(reader);
+      choice.notice = ReadWholeLine(reader);
+    }
+  } catch (const FatalError&) {
+    if (ReadsSettled(reader)) throw;
+    return RecordEnd::Unsettled;
+  }
+  return ReadsSettled(reader) ? RecordEnd::Read : RecordEnd::Unsettled;
 }
 
 void ReportTooManyPlaces(Screen& screen, int count) {
@@ -36,11 +89,18 @@ void ReportTooManyChoices(Screen& screen, const Place& place) {
 }  // namespace
 
 bool LoadStory(Story& story, Screen& screen, KeySource& keys, const std::string& directory) {
+  return LoadStoryInParts(story, screen, keys, directory, 64 << 10, 4 << 20);
+}
+
+bool LoadStoryInParts(Story& story, Screen& screen, KeySource& keys, const std::string& directory,
+                      size_t firstPart, size_t largestPart) {
   WriteText(screen, WaitingLine, true);
-  const FileBytes bytes = ReadStoryFile(directory);
-  StoryFileReader reader(bytes.View());
+  StoryInput input{OpenStoryFile(directory), PartialFileReader(), firstPart, largestPart};
+  StoryFileReader& reader = input.reader;
   int p = 0;
-  while (!AtEndOfFile(reader)) {
+  for (;;) {
+    while (!reader.complete && reader.position >= reader.bytes.size()) ReadPart(input, input.part);
+    if (AtEndOfFile(reader)) break;
     ++p;
     // Tested before the record is read: a 501st record is never read.
     if (p > MaxPlaces) {
@@ -49,20 +109,22 @@ bool LoadStory(Story& story, Screen& screen, KeySource& keys, const std::string&
       return false;
     }
     Place& place = PlaceAt(story, p);
-    place.name = ReadTextItem(reader);
-    MapFinnishLetters(place.name);
-    place.description = ReadMappedLine(reader);
-    place.choiceCount = ReadNumberItem(reader);
-    if (place.choiceCount > MaxChoices) {
+    const size_t start = reader.position;
+    RecordEnd end;
+    while ((end = ReadRecord(reader, place)) == RecordEnd::Unsettled) {
+      // Again from the record's start, with at least as many bytes more as
+      // it has taken so far: a long record is read a few times, not once a part.
+      EmptyPlace(place);
+      reader.position = start;
+      ReadPart(input, std::max(input.part, reader.bytes.size() - start));
+    }
+    if (end == RecordEnd::TooManyChoices) {
       ReportTooManyChoices(screen, place);
       keys.Bell();
       return false;
     }
-    for (int c = 1; c <= ChoicesOf(place); ++c) {
-      Choice& choice = ChoiceAt(place, c);
-      choice.text = ReadMappedLine(reader);
-      choice.target = ReadMappedLine(reader);
-      choice.notice = ReadMappedLine(reader);
+    if (reader.position - input.file.released >= ReleaseStep) {
+      ReleaseStoryFileBytes(input.file, reader.position);
     }
   }
   story.PlaceCount = p;

@@ -3,6 +3,7 @@
 #ifndef SEIKKAILU_STORY_LOAD_STORY_H_
 #define SEIKKAILU_STORY_LOAD_STORY_H_
 
+#include <cstddef>
 #include <string>
 
 #include "console/key_source.h"
@@ -13,8 +14,15 @@
 // the file breaks a limit: the message and one bell are then on the screen and
 // the program must end with status 0.
 // Throws FatalError: "File not found", "Path/File access error",
-// "Input past end of file", "Overflow".
+// "Input past end of file", "Overflow", "Out of memory".
 [[nodiscard]] bool LoadStory(Story& story, Screen& screen, KeySource& keys,
                              const std::string& directory);
+
+// LoadStory reading the file in parts of firstPart bytes, then twice as many
+// each time up to largestPart; the result does not depend on them.
+// REQUIRES: 0 < firstPart <= largestPart.
+[[nodiscard]] bool LoadStoryInParts(Story& story, Screen& screen, KeySource& keys,
+                                    const std::string& directory, size_t firstPart,
+                                    size_t largestPart);
 
 #endif  // SEIKKAILU_STORY_LOAD_STORY_H_
