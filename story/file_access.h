@@ -12,8 +12,9 @@
 // byte: a read that fills the extra byte shows a file that grew since it was
 // opened, without a second buffer to find it out. The bytes are not cleared
 // first, so a story of many megabytes reads at the speed of a plain read.
-// Parts already used can be given back to the system, so that the whole file
-// is never held beside the story tables built from it.
+// Parts already used are given back: their memory pages take the next parts,
+// so that the whole file is never held beside the story tables built from
+// it, and a big file costs the page faults of a few parts, not of the file.
 struct FileBytes {
   FileBytes() = default;
   FileBytes(FileBytes&& other) noexcept;
@@ -26,6 +27,10 @@ struct FileBytes {
   size_t size = 0;        // bytes read so far
   size_t released = 0;    // the bytes before this are given back: never touch them
   bool atEnd = false;     // the whole file is read (and closed)
+  // Memory pages, as offsets in data: [spare, released) are given back but
+  // still held, for the next parts; [.., prepared) past size already hold
+  // such pages.
+  size_t spare = 0, prepared = 0;
   std::string_view View() const { return {data, size}; }
 };
 
@@ -46,8 +51,8 @@ FileBytes OpenStoryFile(const std::string& directory);
 // Throws FatalError as OpenStoryFile.
 void ReadMoreOfStoryFile(FileBytes& file, size_t most);
 
-// Gives the memory of the bytes before `offset` back to the system, in whole
-// pages. REQUIRES: nothing reads those bytes again.
+// Gives the memory of the bytes before `offset` back, in whole pages: the
+// next reads put bytes in it. REQUIRES: nothing reads those bytes again.
 void ReleaseStoryFileBytes(FileBytes& file, size_t offset);
 
 // The whole of directory/story.ini: OpenStoryFile, then every part.

@@ -21,15 +21,11 @@ namespace {
 
 const std::string WaitingLine = "Odotas. M\x84 testailen ja latailen alku systeemei...";
 
-// Bytes already read that are given back in one go: a few system calls for
-// a big file, little memory held.
-constexpr size_t ReleaseStep = 1 << 20;
-
 struct StoryInput {
   FileBytes file;
   StoryFileReader reader = PartialFileReader();
-  size_t part;     // the next part's size; doubles up to largestPart
-  size_t largestPart;
+  size_t smallestPart, largestPart;
+  size_t longestRecord = 0;  // bytes of the longest record read so far
 };
 
 // Reads up to `most` more bytes of the file and hands them to the reader, mapped.
@@ -39,7 +35,12 @@ void ReadPart(StoryInput& input, size_t most) {
   ReadMoreOfStoryFile(input.file, most);
   ExtendFileBytes(reader, input.file.View(), input.file.atEnd);
   MapFinnishLetters(std::span<char>(input.file.data + from, reader.bytes.size() - from));
-  input.part = std::min(input.part * 2, input.largestPart);
+}
+
+// Parts of several records each, so that few records straddle two parts
+// and are read twice; small enough that their pages stay few and in cache.
+size_t PartSize(const StoryInput& input) {
+  return std::clamp(8 * input.longestRecord, input.smallestPart, input.largestPart);
 }
 
 enum class RecordEnd { Read, TooManyChoices, Unsettled };
@@ -93,13 +94,13 @@ bool LoadStory(Story& story, Screen& screen, KeySource& keys, const std::string&
 }
 
 bool LoadStoryInParts(Story& story, Screen& screen, KeySource& keys, const std::string& directory,
-                      size_t firstPart, size_t largestPart) {
+                      size_t smallestPart, size_t largestPart) {
   WriteText(screen, WaitingLine, true);
-  StoryInput input{OpenStoryFile(directory), PartialFileReader(), firstPart, largestPart};
+  StoryInput input{OpenStoryFile(directory), PartialFileReader(), smallestPart, largestPart};
   StoryFileReader& reader = input.reader;
   int p = 0;
   for (;;) {
-    while (!reader.complete && reader.position >= reader.bytes.size()) ReadPart(input, input.part);
+    while (!reader.complete && reader.position >= reader.bytes.size()) ReadPart(input, PartSize(input));
     if (AtEndOfFile(reader)) break;
     ++p;
     // Tested before the record is read: a 501st record is never read.
@@ -116,16 +117,15 @@ bool LoadStoryInParts(Story& story, Screen& screen, KeySource& keys, const std::
       // it has taken so far: a long record is read a few times, not once a part.
       EmptyPlace(place);
       reader.position = start;
-      ReadPart(input, std::max(input.part, reader.bytes.size() - start));
+      ReadPart(input, std::max(PartSize(input), reader.bytes.size() - start));
     }
     if (end == RecordEnd::TooManyChoices) {
       ReportTooManyChoices(screen, place);
       keys.Bell();
       return false;
     }
-    if (reader.position - input.file.released >= ReleaseStep) {
-      ReleaseStoryFileBytes(input.file, reader.position);
-    }
+    input.longestRecord = std::max(input.longestRecord, reader.position - start);
+    ReleaseStoryFileBytes(input.file, reader.position);
   }
   story.PlaceCount = p;
   return true;

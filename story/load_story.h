@@ -18,11 +18,12 @@
 [[nodiscard]] bool LoadStory(Story& story, Screen& screen, KeySource& keys,
                              const std::string& directory);
 
-// LoadStory reading the file in parts of firstPart bytes, then twice as many
-// each time up to largestPart; the result does not depend on them.
-// REQUIRES: 0 < firstPart <= largestPart.
+// LoadStory reading the file in parts of eight times the longest record so
+// far, but at least smallestPart and at most largestPart bytes (more where
+// one record needs it); the result does not depend on them.
+// REQUIRES: 0 < smallestPart <= largestPart.
 [[nodiscard]] bool LoadStoryInParts(Story& story, Screen& screen, KeySource& keys,
-                                    const std::string& directory, size_t firstPart,
+                                    const std::string& directory, size_t smallestPart,
                                     size_t largestPart);
 
 #endif  // SEIKKAILU_STORY_LOAD_STORY_H_
