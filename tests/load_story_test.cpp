@@ -1,8 +1,10 @@
 #include "story/load_story.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -228,6 +230,47 @@ TEST(LoadStoryTest, TheSizeOfThePartsReadChangesNothing) {
     }
     EXPECT_EQ(LoadOutcome(dir.path, 1, 1 << 20), whole);
   }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define SEIKKAILU_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SEIKKAILU_ASAN 1
+#endif
+#endif
+
+// The file in memory once, not twice: under an address-space limit well
+// below two copies, a 300 MB story loads (the sanitizer's shadow memory
+// cannot live under such a limit, so its builds skip this).
+TEST(LoadStoryTest, A300MegabyteStoryLoadsUnderA500MegabyteAddressLimit) {
+#ifdef SEIKKAILU_ASAN
+  GTEST_SKIP() << "AddressSanitizer cannot run under an address-space limit";
+#endif
+  constexpr size_t LineLength = 600'000;
+  StoryDir dir;
+  {
+    const std::string description(LineLength, 'x');
+    std::ofstream file(dir.File(), std::ios::binary);
+    for (int p = 1; p <= MaxPlaces; ++p) file << "P" << p << "\r\n" << description << "\r\n 0 \r\n";
+  }
+  int code = InChild([&] {
+    const rlimit limit{500u << 20, 500u << 20};
+    if (setrlimit(RLIMIT_AS, &limit) != 0) return 2;
+    auto story = std::make_unique<Story>();
+    Screen screen;
+    ScriptedKeys keys{{}};
+    try {
+      if (!LoadStory(*story, screen, keys, dir.path)) return 3;
+    } catch (...) {
+      return 4;
+    }
+    return story->PlaceCount == MaxPlaces && PlaceAt(*story, 500).name == "P500" &&
+                   PlaceAt(*story, 500).description.size() == LineLength
+               ? 0
+               : 5;
+  });
+  EXPECT_EQ(code, 0);
 }
 
 }  // namespace
