@@ -37,10 +37,11 @@ void ReadPart(StoryInput& input, size_t most) {
   MapFinnishLetters(std::span<char>(input.file.data + from, reader.bytes.size() - from));
 }
 
-// Parts of several records each, so that few records straddle two parts
-// and are read twice; small enough that their pages stay few and in cache.
+// Parts of many records each, so that few records straddle two parts and are
+// read twice, and few system calls move pages; small enough that their pages
+// stay few.
 size_t PartSize(const StoryInput& input) {
-  return std::clamp(8 * input.longestRecord, input.smallestPart, input.largestPart);
+  return std::clamp(32 * input.longestRecord, input.smallestPart, input.largestPart);
 }
 
 enum class RecordEnd { Read, TooManyChoices, Unsettled };

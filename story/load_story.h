@@ -18,7 +18,7 @@
 [[nodiscard]] bool LoadStory(Story& story, Screen& screen, KeySource& keys,
                              const std::string& directory);
 
-// LoadStory reading the file in parts of eight times the longest record so
+// LoadStory reading the file in parts of 32 times the longest record so
 // far, but at least smallestPart and at most largestPart bytes (more where
 // one record needs it); the result does not depend on them.
 // REQUIRES: 0 < smallestPart <= largestPart.
