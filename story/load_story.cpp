@@ -91,7 +91,7 @@ void ReportTooManyChoices(Screen& screen, const Place& place) {
 }  // namespace
 
 bool LoadStory(Story& story, Screen& screen, KeySource& keys, const std::string& directory) {
-  return LoadStoryInParts(story, screen, keys, directory, 64 << 10, 4 << 20);
+  return LoadStoryInParts(story, screen, keys, directory, 256 << 10, 4 << 20);
 }
 
 bool LoadStoryInParts(Story& story, Screen& screen, KeySource& keys, const std::string& directory,
