@@ -1,18 +1,32 @@
-// Loading and checking a large story (500 places, five choices each, long
-// texts: about 100 MB), against the plainest possible pass over the same
-// file: read it whole and count its carriage returns with memchr.
+// Loading and checking stories against the floor of a plain pass over the
+// same file: read it whole into an uninitialised buffer and count its
+// carriage returns with memchr. Each run times the floor and the load in the
+// same process on the same file, one after the other (the order swapped every
+// run), each on fresh pages as a starting program has them; the figures are
+// medians of the pairs and their ratio.
+//
+//   BM_LoadAndCheck/Maximal   500 places of five choices, 60-byte texts (379 kB)
+//   BM_LoadAndCheck/Big10MB   500 places of five choices, long texts (10 MB)
+//   BM_LoadAndCheck/Big100MB  the same with longer texts (100 MB)
+//   BM_RefuseTooManyPlaces    100 MB of 1.5 million places: the refusal
+//   BM_PeakRss/...            peak resident memory of a fresh process that
+//                             loads and checks, against the file size
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <malloc.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "console/scripted_keys.h"
 #include "story/check_story.h"
@@ -21,62 +35,92 @@
 
 namespace {
 
-constexpr size_t LongText = 18000;  // 11 long lines a place: about 100 MB
+using Clock = std::chrono::steady_clock;
 
 // A text of the given length with some ISO 8859-1 letters for the mapping.
-std::string LongLine(int seed) {
+std::string LongLine(int seed, size_t length) {
   std::string text;
-  text.reserve(LongText);
   const std::string words[] = {"Luola ", "on ", "pime\xe4 ", "ja ", "kylm\xe4, ", "ovi ",
                                "narisee. ", "\xd6ljylamppu ", "sammuu. "};
-  for (int i = seed; text.size() < LongText; ++i) text += words[i % 9];
-  text.resize(LongText);
+  for (int i = seed; text.size() < length; ++i) text += words[i % 9];
+  text.resize(length);
   return text;
 }
 
-struct BigStory {
-  BigStory() {
+// 500 places of five choices, every text but the names and targets of the
+// given length (60 'x' for the maximal story).
+std::string FullStory(size_t textLength, bool plain) {
+  StoryFileWriter writer;
+  writer.bytes.reserve(11 * 500 * (textLength + 2) + 500 * 100);
+  auto text = [&](int seed) { return plain ? std::string(textLength, 'x') : LongLine(seed, textLength); };
+  for (int p = 1; p <= MaxPlaces; ++p) {
+    WriteTextLine(writer, "Paikka " + std::to_string(p));
+    WriteTextLine(writer, text(p));
+    WriteNumberLine(writer, MaxChoices);
+    for (int c = 1; c <= MaxChoices; ++c) {
+      WriteTextLine(writer, text(p + c));
+      WriteTextLine(writer, "Paikka " + std::to_string((p * 7 + c) % MaxPlaces + 1));
+      WriteTextLine(writer, text(p * c));
+    }
+  }
+  return std::move(writer.bytes);
+}
+
+// 1.5 million short records without choices: about 100 MB.
+std::string ManyPlaces() {
+  StoryFileWriter writer;
+  writer.bytes.reserve(105'000'000);
+  const std::string description = LongLine(1, 45);
+  for (int p = 1; p <= 1'500'000; ++p) {
+    WriteTextLine(writer, "Paikka " + std::to_string(p));
+    WriteTextLine(writer, description);
+    WriteNumberLine(writer, 0);
+  }
+  return std::move(writer.bytes);
+}
+
+struct StoryOnDisk {
+  explicit StoryOnDisk(const std::string& bytes) : size(bytes.size()) {
     std::string pattern = (std::filesystem::temp_directory_path() / "seikkailu-bench-XXXXXX").string();
     directory = mkdtemp(pattern.data());
-    StoryFileWriter writer;
-    writer.bytes.reserve(105'000'000);
-    for (int p = 1; p <= 500; ++p) {
-      WriteNameLine(writer, "Paikka " + std::to_string(p));
-      WriteTextLine(writer, LongLine(p));
-      WriteNumberLine(writer, 5);
-      for (int c = 1; c <= 5; ++c) {
-        WriteTextLine(writer, LongLine(p + c));
-        WriteTextLine(writer, "Paikka " + std::to_string((p * 7 + c) % 500 + 1));
-        WriteTextLine(writer, LongLine(p * c));
-      }
-    }
-    size = writer.bytes.size();
-    std::ofstream(directory + "/story.ini", std::ios::binary) << writer.bytes;
+    std::ofstream(directory + "/story.ini", std::ios::binary) << bytes;
   }
-  ~BigStory() { std::filesystem::remove_all(directory); }
+  ~StoryOnDisk() { std::filesystem::remove_all(directory); }
   std::string directory;
   size_t size;
 };
 
-const BigStory& Big() {
-  static BigStory big;
-  return big;
+enum Kind { Maximal, Big10MB, Big100MB, Refused, Kinds };
+
+const StoryOnDisk& Story(Kind kind) {
+  static std::unique_ptr<StoryOnDisk> stories[Kinds];
+  if (!stories[kind]) {
+    switch (kind) {
+      case Maximal: stories[kind] = std::make_unique<StoryOnDisk>(FullStory(60, true)); break;
+      case Big10MB: stories[kind] = std::make_unique<StoryOnDisk>(FullStory(1800, false)); break;
+      case Big100MB: stories[kind] = std::make_unique<StoryOnDisk>(FullStory(18000, false)); break;
+      default: stories[kind] = std::make_unique<StoryOnDisk>(ManyPlaces()); break;
+    }
+    malloc_trim(0);
+  }
+  return *stories[kind];
 }
 
-// The baseline: the file read whole, its carriage returns counted.
-size_t PlainRead(const std::string& directory) {
+// The floor: the file read whole into an uninitialised buffer of its size,
+// its carriage returns counted.
+size_t Floor(const std::string& directory, size_t size) {
   int fd = open((directory + "/story.ini").c_str(), O_RDONLY);
-  std::string bytes(Big().size, '\0');
+  std::unique_ptr<char[]> bytes(new char[size]);
   size_t got = 0;
-  while (got < bytes.size()) {
-    ssize_t n = read(fd, bytes.data() + got, bytes.size() - got);
+  while (got < size) {
+    ssize_t n = read(fd, bytes.get() + got, size - got);
     if (n <= 0) break;
     got += static_cast<size_t>(n);
   }
   close(fd);
   size_t lines = 0;
-  const char* at = bytes.data();
-  const char* end = bytes.data() + got;
+  const char* at = bytes.get();
+  const char* end = bytes.get() + got;
   while (const void* cr = std::memchr(at, '\r', end - at)) {
     ++lines;
     at = static_cast<const char*>(cr) + 1;
@@ -84,51 +128,132 @@ size_t PlainRead(const std::string& directory) {
   return lines;
 }
 
-void BM_PlainRead(benchmark::State& state) {
-  const BigStory& big = Big();
-  for (auto _ : state) {
-    state.PauseTiming();
-    malloc_trim(0);
-    state.ResumeTiming();
-    benchmark::DoNotOptimize(PlainRead(big.directory));
+// Load and check as the program runs them, on empty story tables made
+// beforehand (as the program makes them before loading; their cost does not
+// depend on the story); false when either refused.
+struct Run {
+  std::unique_ptr<::Story> story = std::make_unique<::Story>();
+  Screen screen;
+  ScriptedKeys keys{{}};
+  bool LoadAndCheck(const std::string& directory) {
+    return LoadStory(*story, screen, keys, directory) && CheckStory(*story, screen, keys);
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * big.size));
+};
+
+double Seconds(const std::function<void()>& run) {
+  malloc_trim(0);  // fresh pages, as a starting program has them
+  const auto t0 = Clock::now();
+  run();
+  return std::chrono::duration<double>(Clock::now() - t0).count();
 }
 
-// Times LoadStory plus CheckStory, and a plain read beside each run; reports
-// the ratio of the two. Both start with the freed memory given back to the
-// system, so both pay for fresh pages alike (a reused heap makes the plain
-// read five times faster and would compare unlike with like).
-void BM_LoadAndCheck(benchmark::State& state) {
-  using Clock = std::chrono::steady_clock;
-  const BigStory& big = Big();
-  double loadSeconds = 0, plainSeconds = 0;
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// Times `load` and the floor in turns on the same story; manual time is the
+// load's. Counters: the medians in ms and their ratio.
+void Paired(benchmark::State& state, Kind kind, bool expectLoaded) {
+  const StoryOnDisk& story = Story(kind);
+  std::vector<double> floors, loads;
+  bool swap = false;
   for (auto _ : state) {
-    malloc_trim(0);
-    auto t0 = Clock::now();
-    benchmark::DoNotOptimize(PlainRead(big.directory));
-    auto t1 = Clock::now();
-    malloc_trim(0);
-    t1 = Clock::now();
-    auto story = std::make_unique<Story>();
-    Screen screen;
-    ScriptedKeys keys({});
-    bool ok = LoadStory(*story, screen, keys, big.directory) && CheckStory(*story, screen, keys);
-    auto t2 = Clock::now();
-    if (!ok) state.SkipWithError("the story did not load and check");
-    story.reset();
-    const double load = std::chrono::duration<double>(t2 - t1).count();
-    loadSeconds += load;
-    plainSeconds += std::chrono::duration<double>(t1 - t0).count();
+    double floor = 0, load = 0;
+    bool loaded = false;
+    auto timeFloor = [&] {
+      floor = Seconds([&] { benchmark::DoNotOptimize(Floor(story.directory, story.size)); });
+    };
+    auto timeLoad = [&] {
+      auto run = std::make_unique<Run>();
+      load = Seconds([&] { loaded = run->LoadAndCheck(story.directory); });
+    };
+    if (swap) {
+      timeLoad();
+      timeFloor();
+    } else {
+      timeFloor();
+      timeLoad();
+    }
+    swap = !swap;
+    if (loaded != expectLoaded) state.SkipWithError("the story did not load as expected");
+    floors.push_back(floor);
+    loads.push_back(load);
     state.SetIterationTime(load);
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * big.size));
-  state.counters["file_MB"] = static_cast<double>(big.size) / 1e6;
-  state.counters["load_vs_plain_read"] = loadSeconds / plainSeconds;
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * story.size));
+  state.counters["file_MB"] = static_cast<double>(story.size) / 1e6;
+  state.counters["floor_ms"] = Median(floors) * 1e3;
+  state.counters["load_ms"] = Median(loads) * 1e3;
+  state.counters["load_vs_floor"] = Median(loads) / Median(floors);
+}
+
+void BM_LoadAndCheck(benchmark::State& state) { Paired(state, static_cast<Kind>(state.range(0)), true); }
+
+void BM_RefuseTooManyPlaces(benchmark::State& state) { Paired(state, Refused, false); }
+
+// Kilobytes of the given line of /proc/self/status ("VmRSS:", "VmHWM:").
+long StatusKilobytes(const char* field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind(field, 0) == 0) return std::stol(line.substr(std::strlen(field)));
+  }
+  return -1;
+}
+
+// A fresh process (this program again) loads and checks the story and
+// reports its resident memory before and at the peak.
+void BM_PeakRss(benchmark::State& state) {
+  const StoryOnDisk& story = Story(static_cast<Kind>(state.range(0)));
+  long before = 0, peak = 0;
+  for (auto _ : state) {
+    int out[2];
+    if (pipe(out) != 0) state.SkipWithError("no pipe");
+    pid_t child = fork();
+    if (child == 0) {
+      dup2(out[1], STDOUT_FILENO);
+      execl("/proc/self/exe", "load_bench", "--peak-rss-of", story.directory.c_str(), nullptr);
+      _exit(127);
+    }
+    close(out[1]);
+    char text[100] = {};
+    ssize_t n = read(out[0], text, sizeof text - 1);
+    close(out[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (n <= 0 || sscanf(text, "%ld %ld", &before, &peak) != 2) state.SkipWithError("no figures");
+  }
+  const double fileKb = static_cast<double>(story.size) / 1024;
+  state.counters["file_MB"] = static_cast<double>(story.size) / 1e6;
+  state.counters["rss_before_MB"] = before * 1024 / 1e6;
+  state.counters["peak_rss_MB"] = peak * 1024 / 1e6;
+  state.counters["peak_vs_file"] = peak / fileKb;
+  state.counters["added_vs_file"] = (peak - before) / fileKb;
 }
 
 }  // namespace
 
-BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadAndCheck)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+BENCHMARK(BM_LoadAndCheck)->ArgName("story")->Arg(Maximal)->Iterations(201)->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadAndCheck)->ArgName("story")->Arg(Big10MB)->Iterations(41)->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadAndCheck)->ArgName("story")->Arg(Big100MB)->Iterations(11)->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefuseTooManyPlaces)->Iterations(21)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeakRss)->ArgName("story")->Arg(Maximal)->Arg(Big10MB)->Arg(Big100MB)->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--peak-rss-of") == 0) {
+    const long before = StatusKilobytes("VmRSS:");
+    const bool ok = Run().LoadAndCheck(argv[2]);
+    printf("%ld %ld\n", before, StatusKilobytes("VmHWM:"));
+    return ok ? 0 : 1;
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -6,12 +6,14 @@
                  full repaint (forced by a window resize)
   idle cost:     CPU ticks (utime + stime from /proc) over 5 s of waiting
   start-up:      time from start to the first form on a maximal story
-                 (500 places, five choices each), against reading the file
+                 (500 places, five choices each) and on an empty one, in
+                 turns: paired medians and what the story adds
 
 Usage: bench/terminal_bench.py path/to/seikkailu [examples/story.ini]
 """
-import fcntl, os, pty, select, shutil, signal, struct, sys, tempfile, termios, time
+import fcntl, os, pty, select, shutil, signal, statistics, struct, sys, tempfile, termios, time
 
+STARTS = 41
 DOWN, RIGHT, UP, ENTER, ESC = b"\x1b[B", b"\x1b[C", b"\x1b[A", b"\r", b"\x1b"
 
 
@@ -157,31 +159,36 @@ def main():
         print(f"idle: {after - before} CPU ticks over 5 s")
         stop(pid, fd)
 
-        maximal_story(os.path.join(work, "story.ini"))
-        t0 = time.monotonic()
-        with open(os.path.join(work, "story.ini"), "rb") as f:
-            size = len(f.read())
-        read_time = time.monotonic() - t0
-        runs = []
-        for _ in range(5):
+        # Start-up to the first form: an empty story and the maximal one in
+        # turns, from the same directory layout; paired medians.
+        empty_dir, maximal_dir = os.path.join(work, "empty"), os.path.join(work, "maximal")
+        os.mkdir(empty_dir); os.mkdir(maximal_dir)
+        open(os.path.join(empty_dir, "story.ini"), "wb").close()
+        maximal_story(os.path.join(maximal_dir, "story.ini"))
+        size = os.path.getsize(os.path.join(maximal_dir, "story.ini"))
+
+        def to_form(directory):
             t0 = time.monotonic()
-            pid, fd = start(binary, work)
+            pid, fd = start(binary, directory)
             wait_for(fd, b"MestaNro")
-            runs.append(time.monotonic() - t0)
+            elapsed = time.monotonic() - t0
             stop(pid, fd)
-        best = min(runs)
-        cat_runs = []
-        for _ in range(5):
-            t0 = time.monotonic()
-            with open(os.devnull, "wb") as null:
-                pid = os.posix_spawn("/bin/cat", ["cat", os.path.join(work, "story.ini")], os.environ,
-                                     file_actions=[(os.POSIX_SPAWN_DUP2, null.fileno(), 1)])
-                os.waitpid(pid, 0)
-            cat_runs.append(time.monotonic() - t0)
-        cat_best = min(cat_runs)
-        print(f"start-up to first form on a maximal story ({size} bytes): {best * 1000:.1f} ms")
-        print(f"  against reading the file in this process: {read_time * 1000:.2f} ms, ratio {best / read_time:.1f}x")
-        print(f"  against a cat process reading the file: {cat_best * 1000:.1f} ms, ratio {best / cat_best:.1f}x")
+            return elapsed
+
+        for directory in (empty_dir, maximal_dir):
+            to_form(directory)  # the binary and the file in the page cache
+        empty_runs, maximal_runs = [], []
+        for i in range(STARTS):
+            first, second = (empty_dir, maximal_dir) if i % 2 == 0 else (maximal_dir, empty_dir)
+            a, b = to_form(first), to_form(second)
+            empty_runs.append(a if first == empty_dir else b)
+            maximal_runs.append(b if first == empty_dir else a)
+        empty_ms, maximal_ms = statistics.median(empty_runs) * 1000, statistics.median(maximal_runs) * 1000
+        pair_ratio = statistics.median(m / e for m, e in zip(maximal_runs, empty_runs))
+        print(f"start-up to the first form, median of {STARTS} runs each in turns:")
+        print(f"  empty story: {empty_ms:.2f} ms; maximal story ({size} bytes): {maximal_ms:.2f} ms")
+        print(f"  the maximal story adds {maximal_ms - empty_ms:.2f} ms: {maximal_ms / empty_ms:.2f}x"
+              f" the empty one (median of the paired ratios {pair_ratio:.2f}x)")
     finally:
         shutil.rmtree(work)
 

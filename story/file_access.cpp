@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "console/fatal_error.h"
@@ -84,9 +86,85 @@ std::string FileFailureMessage(int error) {
   }
 }
 
-FileBytes ReadStoryFile(const std::string& directory) { return ReadFileBytes(StoryFilePath(directory)); }
+FileBytes::FileBytes(FileBytes&& other) noexcept
+    : fd(other.fd), data(other.data), capacity(other.capacity), size(other.size),
+      released(other.released), atEnd(other.atEnd), spare(other.spare), prepared(other.prepared) {
+  other.fd = -1;
+  other.data = nullptr;
+}
 
-FileBytes ReadFileBytes(const std::string& path) {
+FileBytes& FileBytes::operator=(FileBytes&& other) noexcept {
+  if (this != &other) {
+    FileBytes old(std::move(*this));
+    std::swap(fd, other.fd);
+    std::swap(data, other.data);
+    capacity = other.capacity;
+    size = other.size;
+    released = other.released;
+    atEnd = other.atEnd;
+    spare = other.spare;
+    prepared = other.prepared;
+  }
+  return *this;
+}
+
+FileBytes::~FileBytes() {
+  if (fd >= 0) close(fd);
+  if (data) munmap(data + spare, capacity - spare);
+}
+
+namespace {
+
+size_t PageSize() {
+  static const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  return page;
+}
+
+size_t PageEnd(size_t offset) { return (offset + PageSize() - 1) / PageSize() * PageSize(); }
+
+// Moves the spare pages to where the bytes up to `end` will be read, so that
+// the read fills pages already in memory instead of faulting in new ones.
+void PreparePages(FileBytes& file, size_t end) {
+  size_t from = std::max(PageEnd(file.size), file.prepared);
+  const size_t to = std::min(PageEnd(end), PageEnd(file.capacity));
+  if (from >= to || file.spare >= file.released) return;
+  const size_t count = std::min(to - from, file.released - file.spare);
+  if (mremap(file.data + file.spare, count, count, MREMAP_MAYMOVE | MREMAP_FIXED, file.data + from) ==
+      MAP_FAILED) {
+    return;  // the read faults in fresh pages instead
+  }
+  file.spare += count;
+  file.prepared = from + count;
+}
+
+// Room for a file that grew since it was opened: the mapping grows in place
+// or moves, and only where the kernel cannot do that are the bytes still
+// held copied into a new one.
+void Grow(FileBytes& file) {
+  munmap(file.data + file.spare, file.released - file.spare);
+  file.spare = file.released;
+  const size_t larger = file.capacity + std::max<size_t>(file.capacity / 2, 65536);
+  void* tail = mremap(file.data + file.released, file.capacity - file.released,
+                      larger - file.released, MREMAP_MAYMOVE);
+  if (tail == MAP_FAILED) {
+    tail = mmap(nullptr, larger - file.released, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
+                -1, 0);
+    if (tail == MAP_FAILED) Fail(ENOMEM);
+    std::copy(file.data + file.released, file.data + file.size, static_cast<char*>(tail));
+    munmap(file.data + file.released, file.capacity - file.released);
+  }
+  // data keeps counting from the start of the file; the bytes before
+  // released are no longer mapped and are never touched.
+  file.data = reinterpret_cast<char*>(reinterpret_cast<uintptr_t>(tail) - file.released);
+  file.capacity = larger;
+  file.prepared = 0;
+}
+
+}  // namespace
+
+FileBytes OpenStoryFile(const std::string& directory) { return OpenFileBytes(StoryFilePath(directory)); }
+
+FileBytes OpenFileBytes(const std::string& path) {
   // O_NONBLOCK: opening a FIFO without a writer must not wait; fstat then
   // refuses it like any other file that is not a regular one.
   OpenFile file{open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
@@ -95,24 +173,49 @@ FileBytes ReadFileBytes(const std::string& path) {
   if (fstat(file.fd, &st) != 0) Fail(errno);
   if (!S_ISREG(st.st_mode)) Fail(S_ISDIR(st.st_mode) ? EISDIR : EACCES);
 
-  // new char[] leaves the bytes uncleared; the read fills them.
-  size_t capacity = static_cast<size_t>(st.st_size);
-  FileBytes bytes{std::unique_ptr<char[]>(new char[capacity]), 0};
-  for (;;) {
-    if (bytes.size == capacity) {  // the file grew since fstat
-      capacity += 65536;
-      std::unique_ptr<char[]> larger(new char[capacity]);
-      std::copy(bytes.data.get(), bytes.data.get() + bytes.size, larger.get());
-      bytes.data = std::move(larger);
-    }
-    ssize_t n = read(file.fd, bytes.data.get() + bytes.size, capacity - bytes.size);
+  // A mapping of our own: its pages cost nothing until a read fills them,
+  // and used ones can be moved on to take later parts.
+  FileBytes bytes;
+  bytes.capacity = static_cast<size_t>(st.st_size) + 1;
+  void* buffer = mmap(nullptr, bytes.capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (buffer == MAP_FAILED) Fail(ENOMEM);
+  bytes.data = static_cast<char*>(buffer);
+  bytes.fd = file.Release();
+  return bytes;
+}
+
+void ReadMoreOfStoryFile(FileBytes& file, size_t most) {
+  size_t got = 0;
+  while (!file.atEnd && got < most) {
+    if (file.size == file.capacity) Grow(file);
+    const size_t want = std::min(most - got, file.capacity - file.size);
+    PreparePages(file, file.size + want);
+    ssize_t n = read(file.fd, file.data + file.size, want);
     if (n < 0) {
       if (errno == EINTR) continue;
       Fail(errno);
     }
-    if (n == 0) break;
-    bytes.size += static_cast<size_t>(n);
+    if (n == 0) {
+      file.atEnd = true;
+      close(file.fd);
+      file.fd = -1;
+      break;
+    }
+    file.size += static_cast<size_t>(n);
+    got += static_cast<size_t>(n);
   }
+}
+
+void ReleaseStoryFileBytes(FileBytes& file, size_t offset) {
+  const size_t end = std::min(offset, file.size) / PageSize() * PageSize();
+  if (end > file.released) file.released = end;
+}
+
+FileBytes ReadStoryFile(const std::string& directory) { return ReadFileBytes(StoryFilePath(directory)); }
+
+FileBytes ReadFileBytes(const std::string& path) {
+  FileBytes bytes = OpenFileBytes(path);
+  while (!bytes.atEnd) ReadMoreOfStoryFile(bytes, bytes.capacity);
   return bytes;
 }
 

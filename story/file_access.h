@@ -1,33 +1,67 @@
 // The story's edge to the file system: the only code that opens "story.ini".
-// Loading takes the whole file into memory at once; saving writes it whole,
+// Loading reads it part by part into one buffer; saving writes it whole,
 // keeps the old content as a backup, and never cuts a story short.
 #ifndef SEIKKAILU_STORY_FILE_ACCESS_H_
 #define SEIKKAILU_STORY_FILE_ACCESS_H_
 
 #include <cstddef>
-#include <memory>
 #include <string>
 #include <string_view>
 
-// A whole file in memory. The bytes are not cleared first: a story of many
-// megabytes is read at the speed of a plain read.
+// A story file read part by part into one buffer of the file's size plus one
+// byte: a read that fills the extra byte shows a file that grew since it was
+// opened, without a second buffer to find it out. The bytes are not cleared
+// first, so a story of many megabytes reads at the speed of a plain read.
+// Parts already used are given back: their memory pages take the next parts,
+// so that the whole file is never held beside the story tables built from
+// it, and a big file costs the page faults of a few parts, not of the file.
 struct FileBytes {
-  std::unique_ptr<char[]> data;
-  size_t size = 0;
-  std::string_view View() const { return {data.get(), size}; }
+  FileBytes() = default;
+  FileBytes(FileBytes&& other) noexcept;
+  FileBytes& operator=(FileBytes&& other) noexcept;  // frees what this held
+  ~FileBytes();  // closes the file and frees the buffer
+
+  int fd = -1;            // open while more may be read
+  char* data = nullptr;   // byte i of the file is data[i]
+  size_t capacity = 0;    // bytes the buffer has room for
+  size_t size = 0;        // bytes read so far
+  size_t released = 0;    // the bytes before this are given back: never touch them
+  bool atEnd = false;     // the whole file is read (and closed)
+  // Memory pages, as offsets in data: [spare, released) are given back but
+  // still held, for the next parts; [.., prepared) past size already hold
+  // such pages.
+  size_t spare = 0, prepared = 0;
+  std::string_view View() const { return {data, size}; }
 };
 
 // directory/story.ini
 std::string StoryFilePath(const std::string& directory);
 
-// The bytes of directory/story.ini. Never blocks: anything but a regular file
-// (a directory, a FIFO, a device) is refused without being read.
+// Opens directory/story.ini for reading part by part; nothing is read yet.
+// Never blocks: anything but a regular file (a directory, a FIFO, a device) is
+// refused without being read.
 // Throws FatalError: "File not found" (missing), "Path not found" (a path
-// part is no directory), "Too many files", "Device I/O error",
-// "Path/File access error" (not readable, not a regular file, other failures).
+// part is no directory), "Too many files", "Device I/O error", "Out of
+// memory", "Path/File access error" (not readable, not a regular file, other
+// failures).
+FileBytes OpenStoryFile(const std::string& directory);
+
+// The same for the file at path (the reports name their file).
+FileBytes OpenFileBytes(const std::string& path);
+
+// Reads up to `most` more bytes (fewer only at the end of the file); at the
+// end of the file sets atEnd and closes it. Does nothing once atEnd.
+// Throws FatalError as OpenStoryFile.
+void ReadMoreOfStoryFile(FileBytes& file, size_t most);
+
+// Gives the memory of the bytes before `offset` back, in whole pages: the
+// next reads put bytes in it. REQUIRES: nothing reads those bytes again.
+void ReleaseStoryFileBytes(FileBytes& file, size_t offset);
+
+// The whole of directory/story.ini: OpenStoryFile, then every part.
 FileBytes ReadStoryFile(const std::string& directory);
 
-// The bytes of the file at path, read and refused by the same rules and with
+// The whole of the file at path, read and refused by the same rules and with
 // the same messages as ReadStoryFile.
 FileBytes ReadFileBytes(const std::string& path);
 

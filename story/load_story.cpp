@@ -1,17 +1,92 @@
 #include "story/load_story.h"
 
+#include <algorithm>
+#include <array>
+#include <span>
+#include <string_view>
+
+#include "console/fatal_error.h"
 #include "story/file_access.h"
 #include "story/story_file.h"
 #include "text/text_routines.h"
+
+// The file is read in parts, and each record is read as soon as its bytes
+// are in: a file that breaks a limit is refused without reading the rest of
+// it. Each part is mapped to code page 437 in place as it comes in; no byte
+// the mapping touches means anything to the reader, and the count line never
+// holds one that a number could use, so mapping the bytes is the same as
+// mapping every text read from them. Bytes of records already read are given
+// back, so the file and the story tables built from it are never both held
+// whole.
 
 namespace {
 
 const std::string WaitingLine = "Odotas. M\x84 testailen ja latailen alku systeemei...";
 
-std::string ReadMappedLine(StoryFileReader& reader) {
-  std::string text = ReadWholeLine(reader);
-  MapFinnishLetters(text);
-  return text;
+// The bytes being loaded: a file read part by part, or (without a file)
+// bytes already all in the reader.
+struct LoadInput {
+  FileBytes file;
+  StoryFileReader reader = PartialFileReader();
+  size_t smallestPart = 0, largestPart = 0;
+  size_t longestRecord = 0;  // bytes of the longest record read so far
+};
+
+// Reads up to `most` more bytes of the file and hands them to the reader, mapped.
+void ReadPart(LoadInput& input, size_t most) {
+  StoryFileReader& reader = input.reader;
+  const size_t from = reader.bytes.size();
+  ReadMoreOfStoryFile(input.file, most);
+  ExtendFileBytes(reader, input.file.View(), input.file.atEnd);
+  MapFinnishLetters(std::span<char>(input.file.data + from, reader.bytes.size() - from));
+}
+
+// Parts of many records each, so that few records straddle two parts and are
+// read twice, and few system calls move pages; small enough that their pages
+// stay few.
+size_t PartSize(const LoadInput& input) {
+  return std::clamp(32 * input.longestRecord, input.smallestPart, input.largestPart);
+}
+
+enum class RecordEnd { Read, TooManyChoices, Unsettled };
+
+// Where one record's lines begin, for reports that name a line.
+struct RecordTrace {
+  size_t nameAt = 0;
+  std::array<size_t, MaxChoices> targetAt{};
+  size_t stopAt = 0;  // where the last read began
+};
+
+// One record into the slot. Unsettled: the bytes so far do not decide it
+// (it runs past them, or a read failed at their end).
+RecordEnd ReadRecord(StoryFileReader& reader, Place& place, RecordTrace& at) {
+  auto mark = [&] { at.stopAt = reader.position; };
+  try {
+    at.nameAt = reader.position;
+    mark();
+    place.name = ReadTextItem(reader);
+    mark();
+    place.description = ReadWholeLine(reader);
+    mark();
+    place.choiceCount = ReadNumberItem(reader);
+    if (place.choiceCount > MaxChoices) {
+      return ReadsSettled(reader) ? RecordEnd::TooManyChoices : RecordEnd::Unsettled;
+    }
+    for (int c = 1; c <= ChoicesOf(place); ++c) {
+      Choice& choice = ChoiceAt(place, c);
+      mark();
+      choice.text = ReadWholeLine(reader);
+      mark();
+      at.targetAt[c - 1] = reader.position;
+      choice.target = ReadWholeLine(reader);
+      mark();
+      choice.notice = ReadWholeLine(reader);
+    }
+  } catch (const FatalError&) {
+    if (ReadsSettled(reader)) throw;
+    return RecordEnd::Unsettled;
+  }
+  return ReadsSettled(reader) ? RecordEnd::Read : RecordEnd::Unsettled;
 }
 
 // One piece of a limit message on the screen, and in the trace's one-line
@@ -42,59 +117,74 @@ void ReportTooManyChoices(Screen& screen, LoadTrace* trace, const Place& place) 
   Say(screen, trace, ".", true);
 }
 
-}  // namespace
-
-bool LoadStory(Story& story, Screen& screen, KeySource& keys, const std::string& directory) {
-  WriteText(screen, WaitingLine, true);
-  keys.ShowScreen();
-  const FileBytes bytes = ReadStoryFile(directory);
-  return LoadStoryBytes(story, screen, keys, bytes.View());
-}
-
-bool LoadStoryBytes(Story& story, Screen& screen, KeySource& keys, std::string_view bytes,
-                    LoadTrace* trace) {
-  StoryFileReader reader(bytes);
-  // Notes where the next read begins; only with a trace.
-  auto mark = [&] {
-    if (trace) trace->stopAt = reader.position;
-  };
+// The records of the input into slots 1, 2, 3, ...; reads more of the file
+// whenever the bytes in do not settle a record.
+bool ReadRecords(Story& story, Screen& screen, KeySource& keys, LoadInput& input, LoadTrace* trace) {
+  StoryFileReader& reader = input.reader;
   int p = 0;
-  while (!AtEndOfFile(reader)) {
+  for (;;) {
+    while (!reader.complete && reader.position >= reader.bytes.size()) ReadPart(input, PartSize(input));
+    if (AtEndOfFile(reader)) break;
     ++p;
-    mark();
+    if (trace) trace->stopAt = reader.position;
     // Tested before the record is read: a 501st record is never read.
     if (p > MaxPlaces) {
       ReportTooManyPlaces(screen, trace, p);
       keys.Bell();
       return false;
     }
-    if (trace) {
-      trace->nameAt.push_back(reader.position);
-      trace->targetAt.emplace_back();
-    }
     Place& place = PlaceAt(story, p);
-    place.name = ReadTextItem(reader);
-    MapFinnishLetters(place.name);
-    mark();
-    place.description = ReadMappedLine(reader);
-    mark();
-    place.choiceCount = ReadNumberItem(reader);
-    if (place.choiceCount > MaxChoices) {
+    const size_t start = reader.position;
+    RecordTrace at;
+    RecordEnd end;
+    try {
+      while ((end = ReadRecord(reader, place, at)) == RecordEnd::Unsettled) {
+        // Again from the record's start, with at least as many bytes more as
+        // it has taken so far: a long record is read a few times, not once a part.
+        EmptyPlace(place);
+        reader.position = start;
+        ReadPart(input, std::max(PartSize(input), reader.bytes.size() - start));
+      }
+    } catch (const FatalError&) {
+      if (trace) trace->stopAt = at.stopAt;
+      throw;
+    }
+    if (trace) {
+      trace->nameAt.push_back(at.nameAt);
+      trace->targetAt.push_back(at.targetAt);
+      trace->stopAt = at.stopAt;
+    }
+    if (end == RecordEnd::TooManyChoices) {
       ReportTooManyChoices(screen, trace, place);
       keys.Bell();
       return false;
     }
-    for (int c = 1; c <= ChoicesOf(place); ++c) {
-      Choice& choice = ChoiceAt(place, c);
-      mark();
-      choice.text = ReadMappedLine(reader);
-      mark();
-      if (trace) trace->targetAt.back()[c - 1] = reader.position;
-      choice.target = ReadMappedLine(reader);
-      mark();
-      choice.notice = ReadMappedLine(reader);
-    }
+    input.longestRecord = std::max(input.longestRecord, reader.position - start);
+    if (input.file.data) ReleaseStoryFileBytes(input.file, reader.position);
   }
   story.PlaceCount = p;
   return true;
+}
+
+}  // namespace
+
+bool LoadStory(Story& story, Screen& screen, KeySource& keys, const std::string& directory) {
+  return LoadStoryInParts(story, screen, keys, directory, 256 << 10, 4 << 20);
+}
+
+bool LoadStoryInParts(Story& story, Screen& screen, KeySource& keys, const std::string& directory,
+                      size_t smallestPart, size_t largestPart) {
+  WriteText(screen, WaitingLine, true);
+  keys.ShowScreen();
+  LoadInput input{OpenStoryFile(directory), PartialFileReader(), smallestPart, largestPart};
+  return ReadRecords(story, screen, keys, input, nullptr);
+}
+
+bool LoadStoryBytes(Story& story, Screen& screen, KeySource& keys, std::string_view bytes,
+                    LoadTrace* trace) {
+  std::string mapped(bytes);
+  MapFinnishLetters(std::span<char>(mapped.data(), mapped.size()));
+  LoadInput input;
+  input.reader = StoryFileReader(mapped);
+  return ReadRecords(story, screen, keys, input, trace);
 }

@@ -34,9 +34,18 @@ struct LoadTrace {
 };
 
 // LoadStory's reading of bytes already in memory, without the waiting line:
-// the same results, messages, bell and failures. With a trace, it also
+// the same results, messages, bell and failures. The bytes themselves are
+// not changed (the mapping of letters works on a copy). With a trace, it also
 // records where each record's lines and the failing read began.
 [[nodiscard]] bool LoadStoryBytes(Story& story, Screen& screen, KeySource& keys,
                                   std::string_view bytes, LoadTrace* trace = nullptr);
+
+// LoadStory reading the file in parts of 32 times the longest record so
+// far, but at least smallestPart and at most largestPart bytes (more where
+// one record needs it); the result does not depend on them.
+// REQUIRES: 0 < smallestPart <= largestPart.
+[[nodiscard]] bool LoadStoryInParts(Story& story, Screen& screen, KeySource& keys,
+                                    const std::string& directory, size_t smallestPart,
+                                    size_t largestPart);
 
 #endif  // SEIKKAILU_STORY_LOAD_STORY_H_

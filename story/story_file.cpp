@@ -173,11 +173,33 @@ bool NumberValue(std::string_view field, int16_t& value) {
 
 }  // namespace
 
-StoryFileReader::StoryFileReader(std::string_view fileBytes) : bytes(fileBytes) {
-  if (const void* z = std::memchr(bytes.data(), CtrlZ, bytes.size())) {
-    bytes = bytes.substr(0, static_cast<const char*>(z) - bytes.data());
+StoryFileReader::StoryFileReader(std::string_view fileBytes) { ExtendFileBytes(*this, fileBytes, true); }
+
+StoryFileReader PartialFileReader() {
+  StoryFileReader reader{std::string_view{}};
+  reader.complete = false;
+  return reader;
+}
+
+void ExtendFileBytes(StoryFileReader& reader, std::string_view fileSoFar, bool last) {
+  const size_t from = reader.bytes.size();
+  const char* fresh = fileSoFar.data() + from;
+  const size_t count = fileSoFar.size() - from;
+  reader.bytes = fileSoFar;
+  reader.complete = last;
+  if (count == 0) return;
+  if (const void* z = std::memchr(fresh, CtrlZ, count)) {
+    reader.bytes = fileSoFar.substr(0, static_cast<const char*>(z) - fileSoFar.data());
+    reader.complete = true;
   }
-  hasNul = std::memchr(bytes.data(), Nul, bytes.size()) != nullptr;
+  if (!reader.hasNul) reader.hasNul = std::memchr(fresh, Nul, reader.bytes.size() - from) != nullptr;
+}
+
+// Every read stops at a byte it looked at, or looks on over NULs to the next
+// byte that is not one; so when that byte lies within the bytes, nothing a
+// read looked at can change with more of the file.
+bool ReadsSettled(const StoryFileReader& reader) {
+  return reader.complete || NextByteAt(reader, reader.position) < reader.bytes.size();
 }
 
 bool AtEndOfFile(const StoryFileReader& reader) { return reader.position >= reader.bytes.size(); }

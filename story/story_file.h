@@ -1,6 +1,7 @@
 // Reading and writing the lines of "story.ini".
 //
-// The reader works on the whole file held in memory. It keeps one position;
+// The reader works on the file held in memory, whole or as far as it has been
+// read so far (see ExtendFileBytes). It keeps one position;
 // every read starts there and consumes what it reads. In every read a NUL
 // byte is dropped, and a Ctrl-Z (26) is the end of the file: it and all after
 // it are never read. A line ends at a carriage return (13), which takes a line
@@ -16,13 +17,30 @@
 #include <string_view>
 
 struct StoryFileReader {
-  // REQUIRES: the bytes outlive the reader.
+  // The whole file. REQUIRES: the bytes outlive the reader.
   explicit StoryFileReader(std::string_view fileBytes);
 
   std::string_view bytes;  // the file up to its first Ctrl-Z
   size_t position = 0;
   bool hasNul = false;     // any NUL in bytes (else the fast paths run)
+  bool complete = true;    // bytes is all there is; else more may follow
 };
+
+// A reader for a file that comes in parts: no bytes yet, not complete.
+StoryFileReader PartialFileReader();
+
+// Gives the reader the file as far as it is read now: fileSoFar starts with
+// the bytes it had and goes on where they end; last says nothing follows.
+// A Ctrl-Z in the new bytes makes the file complete at once. Only the new
+// bytes are scanned.
+void ExtendFileBytes(StoryFileReader& reader, std::string_view fileSoFar, bool last);
+
+// True when every read so far looked at bytes the reader already had and
+// nowhere past them, so that its result and the position stand whatever the
+// rest of the file holds. Always true once the file is complete. A caller on
+// a partial file repeats the reads from an earlier position with more bytes
+// when this is false (also after a read failed).
+bool ReadsSettled(const StoryFileReader& reader);
 
 // True when no further byte can be read. Consumes nothing.
 bool AtEndOfFile(const StoryFileReader& reader);

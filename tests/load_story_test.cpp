@@ -1,8 +1,10 @@
 #include "story/load_story.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -169,6 +171,105 @@ TEST(LoadStoryTest, AFileTheUserMayNotReadIsRefused) {
     return run.status == FatalStopStatus && run.Row(2) == "Path/File access error" ? 0 : 1;
   });
   if (code == 77) GTEST_SKIP() << "cannot switch to an unprivileged user";
+  EXPECT_EQ(code, 0);
+}
+
+// Everything a load leaves behind: the result or failure, the screen, the
+// bells and every field of every slot.
+std::string LoadOutcome(const std::string& directory, size_t firstPart, size_t largestPart) {
+  auto story = std::make_unique<Story>();
+  Screen screen;
+  ScriptedKeys keys{{}};
+  std::string outcome;
+  try {
+    outcome = LoadStoryInParts(*story, screen, keys, directory, firstPart, largestPart) ? "loaded"
+                                                                                        : "refused";
+  } catch (const FatalError& failure) {
+    outcome = failure.message;
+  }
+  outcome += "|" + std::to_string(story->PlaceCount) + "|" + std::to_string(keys.bells) + "|" +
+             ScreenText(screen);
+  for (const Place& place : story->places) {
+    outcome += "|" + place.name + "|" + place.description + "|" + std::to_string(place.choiceCount);
+    for (const Choice& choice : place.choices) {
+      outcome += "|" + choice.text + "|" + choice.target + "|" + choice.notice;
+    }
+  }
+  return outcome;
+}
+
+// Parts may end anywhere: inside a line end, among NULs, inside a number
+// that would overflow only without its exponent, inside a quoted name. The
+// load must come out the same as from the file in one part.
+TEST(LoadStoryTest, TheSizeOfThePartsReadChangesNothing) {
+  using namespace std::string_literals;
+  const std::string cases[] = {
+      "P\xe4\xe4\r\n\xc4\xd6\xf6\r\n 2 \r\ngo \xe4\r\nP\xe4\xe4\r\nnote\r\nback\r\nEnd\r\n\r\n"
+      "End\r\nno line end\r\n-1 ",
+      "a\0b\r\0\0\nd\0\r\0\n\0 1\0 \0\r\0\nt\n\rx\r\0\0\0\0\0\n\r\n\0\0"s,
+      "\"quo\r\nted\"  ,rest\r\n 0 ,\r\nb\n\rc\r\nd\r\n 99999E-4\r\n",
+      "x\r\n\r\n 99999E-3\r\n",
+      "x\r\n\r\n 1.5 \r\n" + Repeat("line\r\n", 6) + "\x1a\r\n\r\n",
+      "Good\r\n\r\n 0 \r\nP\xe4\xe4\r\nd\r\n 6 \r\n",
+      "Good\r\n\r\n 0 \r\nP\xe4\xe4\r\nd\r\n 6",
+      Repeat(EmptyRecord, 500) + "\r\n",
+      Repeat(EmptyRecord, 500) + "\x1a\r\n",
+      Repeat(EmptyRecord, 499) + "x\r\nd\r\n 2 \r\na\r\nb",
+      EmptyRecord + "  \0",
+      "x\r\n\r\n 0 \r\0\0\ny\r\n\r\n 0 \r\0\n"s,
+      "\"open",
+  };
+  for (const std::string& bytes : cases) {
+    SCOPED_TRACE(testing::PrintToString(bytes.substr(0, 80)));
+    StoryDir dir;
+    dir.Write(bytes);
+    const std::string whole = LoadOutcome(dir.path, 1 << 20, 1 << 20);
+    for (size_t part : {1, 2, 3, 5, 8}) {
+      SCOPED_TRACE(part);
+      EXPECT_EQ(LoadOutcome(dir.path, part, part), whole);
+    }
+    EXPECT_EQ(LoadOutcome(dir.path, 1, 1 << 20), whole);
+  }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define SEIKKAILU_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SEIKKAILU_ASAN 1
+#endif
+#endif
+
+// The file in memory once, not twice: under an address-space limit well
+// below two copies, a 300 MB story loads (the sanitizer's shadow memory
+// cannot live under such a limit, so its builds skip this).
+TEST(LoadStoryTest, A300MegabyteStoryLoadsUnderA500MegabyteAddressLimit) {
+#ifdef SEIKKAILU_ASAN
+  GTEST_SKIP() << "AddressSanitizer cannot run under an address-space limit";
+#endif
+  constexpr size_t LineLength = 600'000;
+  StoryDir dir;
+  {
+    const std::string description(LineLength, 'x');
+    std::ofstream file(dir.File(), std::ios::binary);
+    for (int p = 1; p <= MaxPlaces; ++p) file << "P" << p << "\r\n" << description << "\r\n 0 \r\n";
+  }
+  int code = InChild([&] {
+    const rlimit limit{500u << 20, 500u << 20};
+    if (setrlimit(RLIMIT_AS, &limit) != 0) return 2;
+    auto story = std::make_unique<Story>();
+    Screen screen;
+    ScriptedKeys keys{{}};
+    try {
+      if (!LoadStory(*story, screen, keys, dir.path)) return 3;
+    } catch (...) {
+      return 4;
+    }
+    return story->PlaceCount == MaxPlaces && PlaceAt(*story, 500).name == "P500" &&
+                   PlaceAt(*story, 500).description.size() == LineLength
+               ? 0
+               : 5;
+  });
   EXPECT_EQ(code, 0);
 }
 

@@ -205,6 +205,58 @@ TEST(StoryFileReaderTest, ACommaInANameShiftsTheRestOfTheRecord) {
   EXPECT_EQ(Rest(reader), " 0 \r\n");
 }
 
+// One read by its letter: T ReadTextItem, L ReadWholeLine, N ReadNumberItem;
+// the value, or the failure.
+std::string ReadByLetter(StoryFileReader& reader, char letter) {
+  try {
+    if (letter == 'T') return ReadTextItem(reader);
+    if (letter == 'L') return ReadWholeLine(reader);
+    return std::to_string(ReadNumberItem(reader));
+  } catch (const FatalError& failure) {
+    return "failed: " + failure.message;
+  }
+}
+
+// For every length of a file read so far: whenever the reader says its reads
+// are settled, they gave what they give on the whole file, and stopped at
+// the same position. Lines ends, NULs and numbers cut anywhere.
+TEST(StoryFileReaderTest, SettledReadsOnAPartOfTheFileAreThoseOnTheWhole) {
+  struct Case {
+    std::string bytes, reads;
+  } cases[] = {
+      {"a\0b\r\0\0\nd\0\r\0\n\0 1\0 \0\r\0\nt\n\rx\r\0\0\0\0\0\n\r\n\0\0"s, "TLNLLLT"},
+      {"\"quo\r\nted\"  ,rest\r\n 0 ,\r\nb\n\rc\r\nd\r\n 99999E-4\r\n"s, "TLNTLNT"},
+      {"\"ab\"  \0\rD\r\n 7\r\0\n\"q\"\r\n"s, "TLNTL"},
+      {"x\r\n\r\n 0 \r\0\0\n\"y\"\r\n"s, "TLNT"},
+      {"a,b\r\n 1.5E1  ,x\r\n 40000\r\n"s, "TLNLN"},
+      {"x\r\n\r\n 2 \r\na\x1a" "b\r\n"s, "TLNLL"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.bytes));
+    std::vector<std::string> whole;
+    std::vector<size_t> wholePositions;
+    StoryFileReader all(c.bytes);
+    for (char letter : c.reads) {
+      whole.push_back(ReadByLetter(all, letter));
+      wholePositions.push_back(all.position);
+    }
+    const std::string_view file = c.bytes;
+    for (size_t length = 0; length <= file.size(); ++length) {
+      SCOPED_TRACE(length);
+      StoryFileReader part = PartialFileReader();
+      ExtendFileBytes(part, file.substr(0, length / 2), false);
+      ExtendFileBytes(part, file.substr(0, length), false);
+      for (size_t r = 0; r < c.reads.size(); ++r) {
+        const std::string value = ReadByLetter(part, c.reads[r]);
+        if (!ReadsSettled(part)) break;
+        EXPECT_EQ(value, whole[r]) << "read " << r;
+        EXPECT_EQ(part.position, wholePositions[r]) << "read " << r;
+        if (value != whole[r] || value.starts_with("failed")) break;
+      }
+    }
+  }
+}
+
 TEST(StoryFileWriterTest, WritesLinesByteForByte) {
   StoryFileWriter writer;
   WriteTextLine(writer, "a, \"b\" ");

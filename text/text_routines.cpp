@@ -1,5 +1,6 @@
 #include "text/text_routines.h"
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -19,9 +20,26 @@ constexpr FinnishTable Finnish;
 
 }  // namespace
 
-void MapFinnishLetters(std::string& text) {
-  for (char& ch : text) ch = static_cast<char>(Finnish.to[static_cast<unsigned char>(ch)]);
+void MapFinnishLetters(std::span<char> bytes) {
+  // Sixteen bytes at a time, without a branch: each letter is found by a
+  // compare of all sixteen and flipped into its code page 437 byte. No byte
+  // the mapping gives is one it looks for, so the four steps never meet.
+  using Bytes16 = unsigned char __attribute__((vector_size(16)));
+  char* at = bytes.data();
+  size_t left = bytes.size();
+  for (; left >= sizeof(Bytes16); at += sizeof(Bytes16), left -= sizeof(Bytes16)) {
+    Bytes16 v;
+    std::memcpy(&v, at, sizeof v);
+    v ^= reinterpret_cast<Bytes16>(v == 246) & (246 ^ 148);
+    v ^= reinterpret_cast<Bytes16>(v == 214) & (214 ^ 153);
+    v ^= reinterpret_cast<Bytes16>(v == 228) & (228 ^ 132);
+    v ^= reinterpret_cast<Bytes16>(v == 196) & (196 ^ 142);
+    std::memcpy(at, &v, sizeof v);
+  }
+  for (; left > 0; ++at, --left) *at = static_cast<char>(Finnish.to[static_cast<unsigned char>(*at)]);
 }
+
+void MapFinnishLetters(std::string& text) { MapFinnishLetters(std::span<char>(text)); }
 
 std::string NumberText(long n) {
   std::string digits = std::to_string(n < 0 ? -static_cast<long long>(n) : static_cast<long long>(n));

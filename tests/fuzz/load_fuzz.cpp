@@ -1,15 +1,20 @@
 // Feeds arbitrary bytes as "story.ini" to a whole headless run. A run may end
 // only in the farewell (loaded and checked), a refusal message or a fatal
 // stop with its message: never a crash, a hang or a sanitizer report.
+// The same bytes are also loaded in parts of a few bytes (the size taken
+// from the first byte): the load must come out exactly as from one part.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include <unistd.h>
 
 #include "app/run_program.h"
+#include "console/fatal_error.h"
 #include "console/scripted_keys.h"
+#include "story/load_story.h"
 
 namespace {
 
@@ -24,6 +29,31 @@ const std::string& Directory() {
 
 bool Shows(const Screen& screen, const std::string& text) {
   return ScreenText(screen).find(text) != std::string::npos;
+}
+
+// Everything a load leaves behind: the result or failure, the screen and
+// every loaded slot.
+std::string LoadOutcome(size_t smallestPart, size_t largestPart) {
+  auto story = std::make_unique<Story>();
+  Screen screen;
+  ScriptedKeys keys({});
+  std::string outcome;
+  try {
+    outcome = LoadStoryInParts(*story, screen, keys, Directory(), smallestPart, largestPart) ? "loaded"
+                                                                                            : "refused";
+  } catch (const FatalError& failure) {
+    outcome = failure.message;
+  }
+  outcome += "|" + std::to_string(story->PlaceCount) + "|" + std::to_string(keys.bells) + "|" +
+             ScreenText(screen);
+  for (int p = 1; p <= MaxPlaces && (p <= story->PlaceCount || p == 1); ++p) {
+    const Place& place = PlaceAt(*story, p);
+    outcome += "|" + place.name + "|" + place.description + "|" + std::to_string(place.choiceCount);
+    for (const Choice& choice : place.choices) {
+      outcome += "|" + choice.text + "|" + choice.target + "|" + choice.notice;
+    }
+  }
+  return outcome;
 }
 
 }  // namespace
@@ -45,5 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } else if (status != OrderlyEndStatus) {
     abort();
   }
+
+  const size_t part = size ? data[0] % 7 + 1 : 1;
+  if (LoadOutcome(part, part * 3) != LoadOutcome(1 << 20, 1 << 20)) abort();
   return 0;
 }
