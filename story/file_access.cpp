@@ -213,6 +213,18 @@ void ReleaseStoryFileBytes(FileBytes& file, size_t offset) {
 
 FileBytes ReadStoryFile(const std::string& directory) { return ReadFileBytes(StoryFilePath(directory)); }
 
+FileBytes FileBytesOf(std::string_view bytes) {
+  FileBytes file;
+  file.capacity = bytes.size() + 1;
+  void* buffer = mmap(nullptr, file.capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (buffer == MAP_FAILED) Fail(ENOMEM);
+  file.data = static_cast<char*>(buffer);
+  std::copy(bytes.begin(), bytes.end(), file.data);
+  file.size = bytes.size();
+  file.atEnd = true;
+  return file;
+}
+
 FileBytes ReadFileBytes(const std::string& path) {
   FileBytes bytes = OpenFileBytes(path);
   while (!bytes.atEnd) ReadMoreOfStoryFile(bytes, bytes.capacity);

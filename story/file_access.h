@@ -61,6 +61,11 @@ void ReleaseStoryFileBytes(FileBytes& file, size_t offset);
 // The whole of directory/story.ini: OpenStoryFile, then every part.
 FileBytes ReadStoryFile(const std::string& directory);
 
+// Bytes already in memory held as a whole file read (atEnd), for tests and
+// for reports on bytes that come from elsewhere. Throws FatalError "Out of
+// memory".
+FileBytes FileBytesOf(std::string_view bytes);
+
 // The whole of the file at path, read and refused by the same rules and with
 // the same messages as ReadStoryFile.
 FileBytes ReadFileBytes(const std::string& path);

@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fclose(file);
 
   Screen screen;
-  ScriptedKeys keys({KeyEsc, "e"});
+  ScriptedKeys keys({KeyEsc, "e", "e"});  // no save, no play
   int status = RunProgram(screen, keys, Directory());
   if (status == FatalStopStatus) {
     bool known = Shows(screen, "Input past end of file") || Shows(screen, "Overflow") ||

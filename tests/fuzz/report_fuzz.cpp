@@ -27,8 +27,7 @@ bool HoldsControl(const std::string& text, bool newlineAllowed) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FileBytes bytes{std::unique_ptr<char[]>(new char[size ? size : 1]), size};
-  if (size) std::memcpy(bytes.data.get(), data, size);
+  FileBytes bytes = FileBytesOf({reinterpret_cast<const char*>(data), size});
   long lines = 1;
   for (size_t i = 0; i < size; ++i) {
     if (data[i] == '\n' || (data[i] == '\r' && (i + 1 == size || data[i + 1] != '\n'))) ++lines;
