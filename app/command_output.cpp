@@ -11,7 +11,9 @@
 namespace {
 
 // False when fd took less than all of bytes. A closed pipe gives EPIPE here
-// rather than ending the process, so the failure can be told.
+// rather than ending the process, so the failure can be told. The terminal
+// and the story file have loops of their own: a failed write there marks the
+// terminal lost, or fails a save with the message of its error.
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     ssize_t written = write(fd, bytes.data(), bytes.size());
