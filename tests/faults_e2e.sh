@@ -3,16 +3,12 @@
 # that fails (a full file system, a read-only story.ini, a file size limit)
 # ends in the fatal stop with its message and status 255, the old file intact.
 # Usage: bash faults_e2e.sh PATH-TO-SEIKKAILU SOURCE-DIR
-set -u
-program=$(realpath "$1")
-source_dir=$2
-source "$source_dir/tests/tmux_harness.sh"
-th_need_tmux
-th_init
+source "$(dirname "$0")/tmux_harness.sh"; th_begin "$@"
 
 example=$source_dir/examples/story.ini
 mounted=""
-trap 'th_tmux kill-server 2>/dev/null; [[ -n $mounted ]] && umount -l "$mounted"; th_cleanup' EXIT
+# A tmpfs still mounted (a run stopped early) goes before the temp folder.
+th_at_exit '[[ -z $mounted ]] || umount -l "$mounted"'
 
 # new_story NAME: a folder holding a copy of the example; prints its path.
 new_story() {
@@ -23,7 +19,7 @@ new_story() {
 # The example's bytes, and no other file beside it (the filler of a full file
 # system aside).
 untouched() { cmp -s "$1/story.ini" "$example" && [[ $(ls -A "$1" | grep -vx filler) == story.ini ]]; }
-editing() { th_poll 10 eval '[[ $(th_cursor | cut -d, -f3) == 1 ]]'; }
+editing() { th_wait_equals 1 th_cursor_flag; }
 
 # Starts the editor in DIR and changes the description of place 1 in the line
 # editor; with "done" the edit is taken (Enter), else the line editor stays.
@@ -37,7 +33,7 @@ start_with_edit() {
   th_wait_text "risahdus.!!"
   if [[ $finish == done ]]; then
     th_keys Enter
-    th_wait_text "*Selite: Seisot" && th_poll 10 eval '[[ $(th_cursor | cut -d, -f3) == 0 ]]'
+    th_wait_text "*Selite: Seisot" && th_wait_equals 0 th_cursor_flag
   fi
   th_settle
 }
@@ -46,9 +42,15 @@ start_with_edit() {
 dir=$(new_story control)
 th_start control "$dir" "$program"
 th_wait_text " Tuhoa mesta" && th_settle
+# A Down sent after them shows when they have been read; the form one line
+# down is the screen to compare with.
+th_keys Down
+th_wait_text "*Selite: Seisot" && th_settle
 form=$(th_capture)
-th_keys C-c 'C-\' C-z
-th_settle
+th_keys Up
+th_wait_text "*(Mestan Nimi):"
+th_keys C-c 'C-\' C-z Down
+th_wait_text "*Selite: Seisot" && th_settle
 th_check "control keys: still running" th_running
 th_check "control keys: form unchanged" th_equals "$(th_capture)" "$form"
 th_keys Escape

@@ -2,12 +2,7 @@
 # message and one bell stay on the pane after an exit with status 0; a missing
 # story.ini is a fatal stop that waits for a key and ends with status 255.
 # Usage: bash refusal_e2e.sh PATH-TO-SEIKKAILU SOURCE-DIR
-set -u
-program=$(realpath "$1")
-source_dir=$2
-source "$source_dir/tests/tmux_harness.sh"
-th_need_tmux
-th_init
+source "$(dirname "$0")/tmux_harness.sh"; th_begin "$@"
 
 loading="Odotas. Mä testailen ja latailen alku systeemei..."
 
@@ -80,6 +75,6 @@ th_check "missing: status 255 after the key" th_equals "$status" 255
 th_check "missing: the lines stay" th_equals "$(th_row 4)" "Hit any key to return to system"
 th_check "missing: no story.ini made" th_equals "$(ls -A "$dir")" ""
 th_check "missing: terminal mode kept after the fatal stop" th_stty_kept
-th_check "missing: cursor shown at the end" th_equals "$(th_cursor | cut -d, -f3)" 1
+th_check "missing: cursor shown at the end" th_equals "$(th_cursor_flag)" 1
 
 th_done

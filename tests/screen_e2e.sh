@@ -3,12 +3,7 @@
 # terminal; a window made too small shows the notice, and made large again
 # shows the whole form as before.
 # Usage: bash screen_e2e.sh PATH-TO-SEIKKAILU SOURCE-DIR
-set -u
-program=$(realpath "$1")
-source_dir=$2
-source "$source_dir/tests/tmux_harness.sh"
-th_need_tmux
-th_init
+source "$(dirname "$0")/tmux_harness.sh"; th_begin "$@"
 
 title="-------------------  Seikkailueditori: mestat ja valinnat  --------------------"
 
@@ -64,16 +59,15 @@ th_check "resize: notice asks for 80 x 25" th_equals "$(th_capture | grep -v '^ 
 tarvitaan 80 x 25 merkkiä.
 Suurenna ikkunaa."
 th_resize 80 25
-th_poll 10 eval '[[ $(th_capture) == "$before" ]]'
-th_settle
+th_wait_equals "$before" th_capture > /dev/null && th_settle
 th_check "resize: the form is whole again at 80 x 25" th_equals "$(th_capture)" "$before"
-th_check "resize: cursor hidden" th_equals "$(th_cursor | cut -d, -f3)" 0
+th_check "resize: cursor hidden" th_equals "$(th_cursor_flag)" 0
 th_keys Down
 th_check "resize: keys act again" th_wait_text "*Selite:"
 
 # The same in the line editor: its text and visible cursor come back.
 th_keys Up Enter
-th_poll 10 eval '[[ $(th_cursor | cut -d, -f3) == 1 ]]'
+th_wait_equals 1 th_cursor_flag
 th_keys -l "ab"
 th_wait_text "Mökin pihaab"
 th_settle
@@ -81,12 +75,11 @@ editing=$(th_capture)
 th_resize 70 20
 th_wait_text "Ikkuna on liian pieni:"
 th_resize 80 25
-th_poll 10 eval '[[ $(th_capture) == "$editing" ]]'
-th_check "resize in the line editor: text whole again" th_equals "$(th_capture)" "$editing"
+th_check "resize in the line editor: text whole again" th_wait_equals "$editing" th_capture
 th_check "resize in the line editor: cursor behind the text" th_equals "$(th_cursor)" "28,7,1"
 th_keys BSpace BSpace Enter
 th_check "resize in the line editor: editing goes on" \
-  th_poll 10 eval '[[ $(th_row 8) == "*(Mestan Nimi): Mökin piha" && $(th_cursor | cut -d, -f3) == 0 ]]'
+  th_wait_equals "*(Mestan Nimi): Mökin piha|0" eval 'echo "$(th_row 8)|$(th_cursor_flag)"'
 th_keys Escape
 th_wait_text "Tallennetaaks? (k/e)"
 th_keys e

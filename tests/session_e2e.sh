@@ -3,12 +3,7 @@
 # Backspace, follows a choice, deletes a place and saves, the saved bytes, and
 # the farewell screen left behind.
 # Usage: bash session_e2e.sh PATH-TO-SEIKKAILU SOURCE-DIR
-set -u
-program=$(realpath "$1")
-source_dir=$2
-source "$source_dir/tests/tmux_harness.sh"
-th_need_tmux
-th_init
+source "$(dirname "$0")/tmux_harness.sh"; th_begin "$@"
 
 example=$source_dir/examples/story.ini
 title="-------------------  Seikkailueditori: mestat ja valinnat  --------------------"
@@ -17,7 +12,19 @@ rule=$(printf '%.0s-' {1..79})
 
 # Waits for TEXT on the pane and a settled screen; a failed wait is a failure.
 wait_for() { th_check "shows '$1'" th_wait_text "$1" && th_settle; }
-rows() { th_capture | sed -n "$1,$2p"; }
+# story_records FILE [INDEX...]: the lines of those records (1-based) of a
+# story file, in file order, or with no INDEX the number of records; a record
+# is its name, description and choice count lines, then three lines a choice.
+story_records() {
+  local file=$1
+  shift
+  LC_ALL=C awk -v want=" $* " '
+    left == 0 { record++; part = 0; left = 3 }
+    { part++; left--
+      if (part == 3) left += 3 * ($0 + 0)
+      if (index(want, " " record " ")) print }
+    END { if (want == "  ") print record }' "$file"
+}
 
 dir=$TH_DIR/example
 mkdir -p "$dir"
@@ -49,36 +56,36 @@ expected_form=" MestaNro: 1
 
  Tuhoa mesta"
 th_check "title line is 79 characters" th_equals "${#title}" 79
-th_check "frame rows 1 to 6" th_equals "$(rows 1 6)" "$expected_frame_top"
-th_check "form of place 1, marker on the name line" th_equals "$(rows 7 16)" "$expected_form"
-th_check "window rows 17 to 20 blank" th_equals "$(rows 17 20 | tr -d ' \n')" ""
-th_check "frame rows 21 to 25" th_equals "$(rows 21 25)" "$expected_frame_bottom"
-th_check "cursor hidden on the form" th_equals "$(th_cursor | cut -d, -f3)" 0
+th_check "frame rows 1 to 6" th_equals "$(th_rows 1 6)" "$expected_frame_top"
+th_check "form of place 1, marker on the name line" th_equals "$(th_rows 7 16)" "$expected_form"
+th_check "window rows 17 to 20 blank" th_equals "$(th_rows 17 20 | tr -d ' \n')" ""
+th_check "frame rows 21 to 25" th_equals "$(th_rows 21 25)" "$expected_frame_bottom"
+th_check "cursor hidden on the form" th_equals "$(th_cursor_flag)" 0
 th_check "no alternate screen" th_equals "$(th_alternate)" 0
 
 # To empty slot 6: Up to the place number, Right five times, Down to the name.
 th_keys Up Right Right Right Right Right Down
 wait_for " MestaNro: 6"
 th_check "slot 6 is empty, marker on its name" \
-  th_equals "$(rows 7 9)" " MestaNro: 6
+  th_equals "$(th_rows 7 9)" " MestaNro: 6
 *(Mestan Nimi):
  Selite:"
 
 # The name, with ä and ö and a typo taken back with Backspace.
 th_keys Enter
-th_check "line editor shows the cursor" th_poll 10 eval '[[ $(th_cursor | cut -d, -f3) == 1 ]]'
+th_check "line editor shows the cursor" th_wait_equals 1 th_cursor_flag
 th_keys -l "Kesämökkix"
 wait_for "Kesämökkix"
 th_check "typed name shows, cursor behind it" th_equals "$(th_cursor)" "26,7,1"
 th_keys BSpace
-th_check "Backspace takes the x away" th_poll 10 eval '[[ $(th_row 8) == "*(Mestan Nimi): Kesämökki" ]]'
+th_check "Backspace takes the x away" th_wait_equals "*(Mestan Nimi): Kesämökki" th_row 8
 th_keys Enter
 wait_for "*(Mestan Nimi): Kesämökki"
-th_check "cursor hidden again after the edit" th_equals "$(th_cursor | cut -d, -f3)" 0
+th_check "cursor hidden again after the edit" th_equals "$(th_cursor_flag)" 0
 
 # The description, two characters taken back.
 th_keys Down Enter
-th_poll 10 eval '[[ $(th_cursor | cut -d, -f3) == 1 ]]'
+th_wait_equals 1 th_cursor_flag
 th_keys -l "Vanha mökki järven rannallaXY"
 wait_for "rannallaXY"
 th_keys BSpace BSpace Enter
@@ -89,23 +96,23 @@ th_check "description without XY" th_equals "$(th_row 9)" "*Selite: Vanha mökki
 th_keys Down Right
 wait_for " Valinta 1:"
 th_keys Down Enter
-th_poll 10 eval '[[ $(th_cursor | cut -d, -f3) == 1 ]]'
+th_wait_equals 1 th_cursor_flag
 th_keys -l "Mene rantaan"
 wait_for "Mene rantaan"
 th_keys Enter Down Enter
 wait_for "*Mesta jonne mennään valinta 1:stä:"
-th_poll 10 eval '[[ $(th_cursor | cut -d, -f3) == 1 ]]'
+th_wait_equals 1 th_cursor_flag
 th_keys -l "Ranta"
 wait_for ":stä: Ranta"
 th_keys Enter Down Enter
 wait_for "*Ilmoitus:"
-th_poll 10 eval '[[ $(th_cursor | cut -d, -f3) == 1 ]]'
+th_wait_equals 1 th_cursor_flag
 th_keys -l "Aallot liplattaa."
 wait_for "Aallot liplattaa."
 th_keys Enter
-th_poll 10 eval '[[ $(th_cursor | cut -d, -f3) == 0 ]]'
+th_wait_equals 0 th_cursor_flag
 th_settle
-th_check "the new place on the form" th_equals "$(rows 7 16)" " MestaNro: 6
+th_check "the new place on the form" th_equals "$(th_rows 7 16)" " MestaNro: 6
  (Mestan Nimi): Kesämökki
  Selite: Vanha mökki järven rannalla
 
@@ -119,7 +126,7 @@ th_check "the new place on the form" th_equals "$(rows 7 16)" " MestaNro: 6
 # Space on the target line follows the choice to Ranta, slot 3.
 th_keys Up Space
 wait_for " MestaNro: 3"
-th_check "Space follows to Ranta" th_equals "$(rows 7 8)" " MestaNro: 3
+th_check "Space follows to Ranta" th_equals "$(th_rows 7 8)" " MestaNro: 3
 *(Mestan Nimi): Ranta"
 
 # To slot 4 (Metsä) and delete it on " Tuhoa mesta": Saari moves up to 4.
@@ -131,7 +138,7 @@ wait_for "*Tuhoa mesta"
 th_keys Enter
 wait_for "Saari"
 th_check "after the deletion slot 4 is Saari, marker on the delete line" \
-  th_equals "$(rows 7 14)" " MestaNro: 4
+  th_equals "$(th_rows 7 14)" " MestaNro: 4
  (Mestan Nimi): Saari
  Selite: Pieni saari, jonka keskellä on aarrearkku. Seikkailu päättyy tähän.
 
@@ -152,19 +159,20 @@ th_keys k
 status=$(th_wait_exit)
 th_check "session ends with status 0" th_equals "$status" 0
 
-# The saved file: records 1 to 3 as they were, Saari, the new place, and 495
-# empty records; ä is byte 132 and ö 148, every line ends in CR LF.
+# The saved file: the example's records but Metsä (slot 4) as they were, the
+# new place, and empty records up to 500; ä is byte 132 and ö 148, every line
+# ends in CR LF.
+places=$(story_records "$example")
 expected=$TH_DIR/expected.ini
 {
-  sed -n 1,30p "$example"
-  sed -n 37,39p "$example"
+  story_records "$example" $(seq 1 3) $(seq 5 "$places")
   printf 'Kes\204m\224kki\r\nVanha m\224kki j\204rven rannalla\r\n 1 \r\n'
   printf 'Mene rantaan\r\nRanta\r\nAallot liplattaa.\r\n'
-  for ((i = 0; i < 495; i++)); do printf '\r\n\r\n 0 \r\n'; done
+  for ((i = places; i < 500; i++)); do printf '\r\n\r\n 0 \r\n'; done
 } > "$expected"
 th_check "saved file has the expected bytes" cmp "$dir/story.ini" "$expected"
 th_check "saved file has 500 records of CR LF lines" \
-  th_equals "$(LC_ALL=C grep -c $'\r$' "$dir/story.ini")" "$(( 33 + 6 + 495 * 3 ))"
+  th_equals "$(story_records "$dir/story.ini")|$(LC_ALL=C grep -vc $'\r$' "$dir/story.ini")" "500|0"
 th_check "nothing else left in the story folder" th_equals "$(ls -A "$dir")" story.ini
 
 # The farewell screen stays after the exit.

@@ -1,8 +1,21 @@
 # Functions for driving the built program in a real terminal: tmux on a
-# private socket, one detached 80 x 25 session per run. Source this file,
-# call th_init once, then th_start for each run.
+# private socket, one detached 80 x 25 session per run. A script run as
+# `bash NAME_e2e.sh PATH-TO-SEIKKAILU SOURCE-DIR` starts with
 #
-#   th_init                      private server, temp folder, cleanup on exit
+#   source "$(dirname "$0")/tmux_harness.sh"; th_begin "$@"
+#
+# and ends with th_done; th_start then begins each run.
+#
+#   th_begin BINARY SOURCE-DIR   set -u, th_args, th_need_tmux and th_init
+#   th_args BINARY SOURCE-DIR    only sets $program (absolute) and $source_dir,
+#                                for checks that run before tmux is needed
+#   th_need_tmux                 without tmux: print "SKIP: ..." and exit 77
+#                                (skipped), or 1 when a check already failed
+#   th_init                      private server, temp folder $TH_DIR, and
+#                                th_cleanup on exit
+#   th_at_exit CMD               eval CMD on exit, after the server is gone and
+#                                before $TH_DIR is removed
+#   th_cleanup                   kill the server, remove its socket and $TH_DIR
 #   th_start NAME DIR CMD...     run CMD in DIR in a new 80 x 25 pane NAME;
 #                                the pane's `stty -g` is kept from before and
 #                                after, the exit status, the pid and every byte
@@ -10,10 +23,15 @@
 #                                open after the program ends
 #   th_keys ARGS...              tmux send-keys to the current run
 #   th_capture / th_row N        the pane's text / its row N (1-based)
+#   th_rows FIRST LAST           the pane's rows FIRST to LAST (1-based)
 #   th_cursor                    "x,y,flag" (0-based) of the pane's cursor
+#   th_cursor_flag               1 while the pane's cursor is shown, else 0
 #   th_alternate                 1 when the pane is on the alternate screen
 #   th_settle [SECONDS]          until two captures 50 ms apart are the same
 #   th_wait_text TEXT [SECONDS]  until the pane shows TEXT
+#   th_wait_equals EXPECTED CMD...
+#                                until CMD prints EXPECTED; on time-out shows
+#                                the last output and EXPECTED
 #   th_running                   true while the program runs
 #   th_signal SIG                send SIG to the program
 #   th_wait_exit [SECONDS]       until the program has ended; prints its status
@@ -29,7 +47,6 @@
 #   th_title                     the pane's title (set by OSC 0 or 2 only)
 #   th_kill_run                  close the run's terminal (kill its session)
 #   th_wait_gone [SECONDS]       until the program's process has ended
-#   th_need_tmux                 print "SKIP: ..." and exit 0 without tmux
 #   th_check TEXT CMD...         run CMD; print "ok: TEXT" or "FAIL: TEXT"
 #                                (then return 1)
 #   th_equals GOT EXPECTED       true when equal, else shows both
@@ -39,21 +56,50 @@
 
 th_tmux() { tmux -u -L "$TH_SOCKET" -f /dev/null "$@"; }
 
+TH_AT_EXIT=()
+th_at_exit() { TH_AT_EXIT+=("$1"); }
+
 th_cleanup() {
-  th_tmux kill-server 2>/dev/null
-  rm -rf "$TH_DIR"
+  local cmd
+  if [[ -n ${TH_SOCKET-} ]]; then
+    th_tmux kill-server 2>/dev/null
+    # The server leaves its socket file behind.
+    [[ -n ${TH_SOCKET_PATH-} ]] && rm -f "$TH_SOCKET_PATH"
+  fi
+  for cmd in "${TH_AT_EXIT[@]}"; do eval "$cmd"; done
+  [[ -n ${TH_DIR-} ]] && rm -rf "$TH_DIR"
+}
+
+th_args() {
+  if (( $# < 2 )); then
+    echo "usage: bash $(basename "$0") PATH-TO-SEIKKAILU SOURCE-DIR" >&2
+    exit 2
+  fi
+  program=$(realpath "$1")
+  source_dir=$2
+}
+
+th_begin() {
+  set -u
+  th_args "$@"
+  th_need_tmux
+  th_init
 }
 
 th_init() {
   export LC_ALL=C.UTF-8 LANG=C.UTF-8
   TH_DIR=$(mktemp -d)
   TH_SOCKET="seikkailu-test-$$-$RANDOM"
+  # Where tmux puts a -L socket; asked of the server below once it runs.
+  TH_SOCKET_PATH="${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$TH_SOCKET"
   trap th_cleanup EXIT
   # A holding session keeps the server up, so the options are in place
   # before any program under test starts (and may end at once).
   th_tmux new-session -d -s hold -x 80 -y 25 'sleep 100000' \; \
     set -s escape-time 0 \; set -g status off \; set -g remain-on-exit on \; \
     set -g remain-on-exit-format '' \; set -g history-limit 0
+  local path
+  path=$(th_tmux display -p -t hold '#{socket_path}') && [[ -n $path ]] && TH_SOCKET_PATH=$path
 }
 
 th_start() {
@@ -98,7 +144,9 @@ th_poll() {
 th_keys() { th_tmux send-keys -t "$TH_RUN" "$@"; }
 th_capture() { th_tmux capture-pane -p -t "$TH_RUN"; }
 th_row() { th_capture | sed -n "$1p"; }
+th_rows() { th_capture | sed -n "$1,$2p"; }
 th_cursor() { th_tmux display -p -t "$TH_RUN" '#{cursor_x},#{cursor_y},#{cursor_flag}'; }
+th_cursor_flag() { th_tmux display -p -t "$TH_RUN" '#{cursor_flag}'; }
 th_alternate() { th_tmux display -p -t "$TH_RUN" '#{alternate_on}'; }
 th_resize() { th_tmux resize-window -t "$TH_RUN" -x "$1" -y "$2"; }
 
@@ -113,6 +161,18 @@ th_settle() { th_poll "${1:-10}" th_same_twice; }
 
 th_shows() { th_capture | grep -qF -- "$1"; }
 th_wait_text() { th_poll "${2:-10}" th_shows "$1"; }
+
+th_wait_equals() {
+  local expected=$1 got tries=200
+  shift
+  while :; do
+    got=$("$@")
+    [[ "$got" == "$expected" ]] && return 0
+    (( --tries > 0 )) || break
+    sleep 0.05
+  done
+  th_equals "$got" "$expected"
+}
 
 th_pid() { cat "$TH_RUN_DIR/pid"; }
 th_running() { [[ ! -e "$TH_RUN_DIR/status" ]] && kill -0 "$(th_pid)" 2>/dev/null; }
@@ -175,8 +235,9 @@ th_wait_gone() { th_poll "${1:-10}" th_gone; }
 
 th_need_tmux() {
   command -v tmux > /dev/null && return 0
+  (( TH_FAILURES > 0 )) && exit 1
   echo "SKIP: tmux missing"
-  exit 0
+  exit 77
 }
 
 TH_FAILURES=0
