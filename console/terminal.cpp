@@ -21,9 +21,9 @@
 namespace {
 
 // Start of a run: the rest goes out at once.
-constexpr char OpeningBytes[] = "\x1b[?25l\x1b[?7l\x1b[H\x1b[2J";
+constexpr char OpeningBytes[] = "\x1b[?25l\x1b[?7l\x1b[m\x1b[H\x1b[2J";
 // After a stop or continue the terminal may have been used by others.
-constexpr char ResumeBytes[] = "\x1b[?25l\x1b[?7l";
+constexpr char ResumeBytes[] = "\x1b[?25l\x1b[?7l\x1b[m";
 constexpr char RestoreBytes[] = "\x1b[?7h\x1b[?25h";
 constexpr char AutowrapOn[] = "\x1b[?7h";
 
