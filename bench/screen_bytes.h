@@ -1,0 +1,297 @@
+// A lower bound on the bytes that turn one terminal screen into another, for
+// the screen-change benchmark. It is computed apart from the presenter, from
+// the terminal's rules alone, so the presenter's bytes can be held against it.
+//
+// The strings bounded are any made of: UTF-8 glyphs (1 to 3 bytes; a glyph
+// writes the cell and moves the cursor right, staying in column 80), BS, CR,
+// LF, ESC M, ESC [ n A/B/C/D, ESC [ r ; c H, ESC [ 0/1/2 K, ESC [ 0/1/2 J and
+// the show / hide cursor sequences, that never scroll (no LF on the last
+// row, no ESC M on the first) and leave the screen and the cursor as wanted.
+//
+// Why it is a lower bound:
+//  1. Nodes. A cell whose glyph changes, and whose new glyph is not a blank,
+//     must be written at the end. Maximal runs of such cells in a row are
+//     nodes: entered at the run's first cell, left after its last. Runs of
+//     cells that turn blank are written (as the others, at least one byte a
+//     cell) or erased. Any line erase in a row covers the row's last blank
+//     run or its first: so the last one is a node that is written or stands
+//     for the row's line erase (three bytes at least, entered and left
+//     anywhere in the row), and the others may be left out. In a row at the
+//     edge of a screen erase every blank run may be left out. Rows wholly
+//     covered by a screen erase must get all their non-blank cells written
+//     again: those cells are nodes instead. The visible cursor's place is
+//     the last node.
+//  2. Moves. Between two nodes the string costs at least d, the exact
+//     shortest distance over the move sequences and over glyphs counted as
+//     one-byte moves to the right: vertical and horizontal relative moves
+//     act independently, and a full position can only usefully come first,
+//     so d is the smaller of the two shortest one-dimensional paths added up
+//     and the cheapest full position followed by them (tables built by
+//     shortest paths over every row and column).
+//  3. Order. The string visits the nodes in some order starting at the
+//     cursor; its cost is at least the sum, over that path, of d plus each
+//     node's own bytes, half of them put on the edge in and half on the edge
+//     out (each edge taking the node's cheapest kind). Any path is an
+//     assignment of a distinct predecessor to every node, so the cheapest
+//     assignment (Hungarian method) bounds every path.
+//     Writes visited in pieces, cells erased and written again and cells
+//     written twice only add bytes, by the triangle inequality of d.
+//  4. Cases. Screen erases are enumerated by the rows they cover wholly from
+//     the top (ESC [ 1 J, 4 bytes) and from the bottom (ESC [ J, 3 bytes);
+//     ESC [ 2 J is covered by the latter case with a free first row. The
+//     bound is the least over all cases; a case whose fixed bytes alone reach
+//     the best so far is skipped.
+#ifndef SEIKKAILU_BENCH_SCREEN_BYTES_H_
+#define SEIKKAILU_BENCH_SCREEN_BYTES_H_
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "console/cp437.h"
+#include "console/screen.h"
+
+namespace bound {
+
+using Cells = std::array<std::array<uint8_t, ScreenColumns>, ScreenRows>;
+constexpr double Infinite = 1e7;  // far above any frame, small enough to keep the sums exact
+
+inline bool Blank(uint8_t b) { return b == ' ' || b == 0; }
+inline bool Same(uint8_t a, uint8_t b) { return a == b || (Blank(a) && Blank(b)); }
+inline int Width(uint8_t b) { return static_cast<int>(Cp437Glyph(b).size()); }
+inline int CsiCost(int n) { return 3 + (n > 1 ? (n >= 10 ? 2 : 1) : 0); }
+inline int PositionCost(int r, int c) {
+  return 3 + (r != 1 ? (r >= 10 ? 2 : 1) : 0) + (c != 1 ? 1 + (c >= 10 ? 2 : 1) : 0);
+}
+
+// Shortest one-dimensional move costs, by Floyd-Warshall over single tokens.
+struct Distances {
+  int vertical[ScreenRows + 1][ScreenRows + 1];
+  int horizontal[ScreenColumns + 1][ScreenColumns + 1];
+  int positioned[ScreenRows + 1][ScreenColumns + 1];  // cheapest full position, then relative moves
+
+  Distances() {
+    auto floyd = [](auto& d, int n) {
+      for (int k = 1; k <= n; ++k)
+        for (int i = 1; i <= n; ++i)
+          for (int j = 1; j <= n; ++j) d[i][j] = std::min(d[i][j], d[i][k] + d[k][j]);
+    };
+    for (int i = 1; i <= ScreenRows; ++i)
+      for (int j = 1; j <= ScreenRows; ++j) {
+        int n = j - i;
+        int cost = i == j ? 0 : n > 0 ? std::min(n == 1 ? 1 : 1 << 20, CsiCost(n)) : std::min(n == -1 ? 2 : 1 << 20, CsiCost(-n));
+        vertical[i][j] = cost;
+      }
+    // ESC [ 99 A / B reach the first and last rows from anywhere.
+    for (int i = 1; i <= ScreenRows; ++i) {
+      vertical[i][1] = std::min(vertical[i][1], CsiCost(99));
+      vertical[i][ScreenRows] = std::min(vertical[i][ScreenRows], CsiCost(99));
+    }
+    floyd(vertical, ScreenRows);
+    for (int i = 1; i <= ScreenColumns; ++i)
+      for (int j = 1; j <= ScreenColumns; ++j) {
+        int n = j - i, cost = i == j ? 0 : n > 0 ? CsiCost(n) : CsiCost(-n);
+        if (n == -1) cost = 1;         // BS
+        if (n == 1) cost = 1;          // a glyph
+        if (j == 1) cost = std::min(cost, 1);  // CR
+        horizontal[i][j] = cost;
+      }
+    for (int i = 1; i <= ScreenColumns; ++i) {
+      horizontal[i][1] = std::min(horizontal[i][1], CsiCost(99));
+      horizontal[i][ScreenColumns] = std::min(horizontal[i][ScreenColumns], CsiCost(99));
+    }
+    horizontal[ScreenColumns][ScreenColumns] = 0;
+    floyd(horizontal, ScreenColumns);
+    for (int r = 1; r <= ScreenRows; ++r)
+      for (int c = 1; c <= ScreenColumns; ++c) {
+        int best = 1 << 20;
+        for (int x = 1; x <= ScreenRows; ++x)
+          for (int y = 1; y <= ScreenColumns; ++y)
+            best = std::min(best, PositionCost(x, y) + vertical[x][r] + horizontal[y][c]);
+        positioned[r][c] = best;
+      }
+  }
+
+  int Between(int r0, int c0, int r1, int c1) const {
+    return std::min(vertical[r0][r1] + horizontal[c0][c1], positioned[r1][c1]);
+  }
+};
+
+// The same from or to anywhere in a row (column 0).
+struct RowDistances {
+  int fromRow[ScreenRows + 1][ScreenRows + 1][ScreenColumns + 1];
+  int toRow[ScreenRows + 1][ScreenColumns + 1][ScreenRows + 1];
+  int rowToRow[ScreenRows + 1][ScreenRows + 1];
+  explicit RowDistances(const Distances& d) {
+    for (int r0 = 1; r0 <= ScreenRows; ++r0)
+      for (int r1 = 1; r1 <= ScreenRows; ++r1) {
+        rowToRow[r0][r1] = 1 << 20;
+        for (int c = 1; c <= ScreenColumns; ++c) fromRow[r0][r1][c] = toRow[r0][c][r1] = 1 << 20;
+        for (int c0 = 1; c0 <= ScreenColumns; ++c0)
+          for (int c1 = 1; c1 <= ScreenColumns; ++c1) {
+            int b = d.Between(r0, c0, r1, c1);
+            fromRow[r0][r1][c1] = std::min(fromRow[r0][r1][c1], b);
+            toRow[r0][c0][r1] = std::min(toRow[r0][c0][r1], b);
+            rowToRow[r0][r1] = std::min(rowToRow[r0][r1], b);
+          }
+      }
+  }
+};
+
+inline const Distances& Moves() {
+  static const Distances d;
+  return d;
+}
+
+// A place the path enters or leaves: one cell, or anywhere in a row.
+struct Place {
+  int row = 0, column = 0;  // column 0: anywhere in the row
+};
+
+inline double Distance(Place a, Place b) {
+  static const RowDistances* rows = new RowDistances(Moves());
+  if (a.column && b.column) return Moves().Between(a.row, a.column, b.row, b.column);
+  if (b.column) return rows->fromRow[a.row][b.row][b.column];
+  if (a.column) return rows->toRow[a.row][a.column][b.row];
+  return rows->rowToRow[a.row][b.row];
+}
+
+// A node in up to two kinds: each with its entry, exit and own cost.
+struct Node {
+  Place in[2], out[2];
+  double cost[2];
+  int kinds = 1;
+  bool droppable = false;  // may be left out of the path at no cost
+};
+
+// Cheapest assignment of a distinct predecessor (the start, or another node)
+// to every node and to the final place; O(n^3) Hungarian method.
+inline double Assignment(const std::vector<std::vector<double>>& a) {
+  int n = static_cast<int>(a.size());
+  std::vector<double> u(n + 1), v(n + 1), way_cost(n + 1);
+  std::vector<int> p(n + 1), way(n + 1);
+  for (int i = 1; i <= n; ++i) {
+    p[0] = i;
+    int j0 = 0;
+    std::vector<double> minv(n + 1, Infinite);
+    std::vector<bool> used(n + 1, false);
+    do {
+      used[j0] = true;
+      int i0 = p[j0], j1 = 0;
+      double delta = Infinite;
+      for (int j = 1; j <= n; ++j)
+        if (!used[j]) {
+          double cur = a[i0 - 1][j - 1] - u[i0] - v[j];
+          if (cur < minv[j]) minv[j] = cur, way[j] = j0;
+          if (minv[j] < delta) delta = minv[j], j1 = j;
+        }
+      for (int j = 0; j <= n; ++j)
+        if (used[j]) u[p[j]] += delta, v[j] -= delta;
+        else minv[j] -= delta;
+      j0 = j1;
+    } while (p[j0] != 0);
+    do {
+      int j1 = way[j0];
+      p[j0] = p[j1];
+      j0 = j1;
+    } while (j0);
+  }
+  double total = 0;
+  for (int j = 1; j <= n; ++j) total += a[p[j] - 1][j - 1];
+  return total;
+}
+
+// The path bound for one set of nodes: rows are exits (the start, then each
+// node), columns are entries (each node, then the final place). Half of a
+// node's own cost goes on the edge into it and half on the edge out, each
+// with the cheapest of its kinds: the path uses one kind at both ends.
+inline double PathBound(const std::vector<Node>& nodes, Place start, Place final, bool finalNeeded) {
+  int n = static_cast<int>(nodes.size());
+  std::vector<std::vector<double>> a(n + 1, std::vector<double>(n + 1, Infinite));
+  auto leave = [&](int from, auto&& rest) {  // the cheapest way out of `from` on to rest(place)
+    if (from == 0) return rest(start);
+    const Node& f = nodes[from - 1];
+    double best = Infinite;
+    for (int k = 0; k < f.kinds; ++k) best = std::min(best, f.cost[k] / 2 + rest(f.out[k]));
+    return best;
+  };
+  for (int from = 0; from <= n; ++from)
+    for (int to = 0; to <= n; ++to) {
+      if (to == n) {
+        // The path goes from the start to the final place only when there
+        // is nothing to visit.
+        if (from > 0 || n == 0)
+          a[from][to] = leave(from, [&](Place p) { return finalNeeded ? Distance(p, final) : 0.0; });
+      } else if (from == to + 1) {
+        if (nodes[to].droppable) a[from][to] = 0;  // left out of the path
+      } else {
+        const Node& t = nodes[to];
+        a[from][to] = leave(from, [&](Place p) {
+          double best = Infinite;
+          for (int m = 0; m < t.kinds; ++m) best = std::min(best, Distance(p, t.in[m]) + t.cost[m] / 2);
+          return best;
+        });
+      }
+    }
+  return Assignment(a);
+}
+
+// The least bytes of any string of the kinds above that turns `old` with the
+// cursor at (row, column) into `target`, the cursor left at (finalRow,
+// finalColumn) when finalNeeded; visibility and mode sequences not included.
+inline double LowerBound(const Cells& old, const Cells& target, int row, int column, bool finalNeeded,
+                         int finalRow, int finalColumn) {
+  Place start{row, column}, final{finalRow, std::min(finalColumn, ScreenColumns)};
+  double best = Infinite;
+  // topRows: rows 1..topRows-1 wholly erased from the top, row topRows at its
+  // edge (0: no such erase); bottomRow likewise from the bottom.
+  for (int top = 0; top <= ScreenRows; ++top)
+    for (int bottom = 0; bottom <= ScreenRows; ++bottom) {
+      double fixed = (top ? 4 : 0) + (bottom ? 3 : 0);
+      auto wholly = [&](int r) { return (top && r < top) || (bottom && r > bottom); };
+      auto edge = [&](int r) { return r == top || r == bottom; };
+      std::vector<Node> nodes;
+      double glyphs = 0;
+      for (int r = 1; r <= ScreenRows; ++r) {
+        const auto& o = old[r - 1];
+        const auto& t = target[r - 1];
+        auto written = [&](int c) {
+          return wholly(r) ? !Blank(t[c - 1]) : !Blank(t[c - 1]) && !Same(o[c - 1], t[c - 1]);
+        };
+        auto blanked = [&](int c) { return !wholly(r) && Blank(t[c - 1]) && !Same(o[c - 1], t[c - 1]); };
+        int lastBlank = 0;  // where the row's last blank run starts
+        for (int c = 1; c <= ScreenColumns; ++c)
+          if (blanked(c) && (c == 1 || !blanked(c - 1))) lastBlank = c;
+        for (int c = 1; c <= ScreenColumns;) {
+          bool w = written(c), b = blanked(c);
+          if (!w && !b) { ++c; continue; }
+          int a = c, bytes = 0;
+          while (c <= ScreenColumns && (w ? written(c) : blanked(c))) bytes += Width(t[c - 1]), ++c;
+          Node n;
+          n.in[0] = {r, a};
+          n.out[0] = {r, std::min(c, ScreenColumns)};
+          n.cost[0] = bytes;
+          if (w) {
+            glyphs += bytes;
+          } else if (a == lastBlank) {
+            n.kinds = 2;
+            n.in[1] = n.out[1] = {r, 0};
+            n.cost[1] = 3;
+            n.droppable = edge(r);
+          } else {
+            n.droppable = true;
+          }
+          nodes.push_back(n);
+        }
+      }
+      if (fixed + glyphs >= best) continue;
+      best = std::min(best, fixed + PathBound(nodes, start, final, finalNeeded));
+    }
+  return best;
+}
+
+}  // namespace bound
+
+#endif  // SEIKKAILU_BENCH_SCREEN_BYTES_H_
