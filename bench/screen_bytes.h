@@ -13,10 +13,11 @@
 //     must be written at the end. Maximal runs of such cells in a row are
 //     nodes: entered at the run's first cell, left after its last. Runs of
 //     cells that turn blank are written (as the others, at least one byte a
-//     cell) or erased. Any line erase in a row covers the row's last blank
-//     run or its first: so the last one is a node that is written or stands
-//     for the row's line erase (three bytes at least, entered and left
-//     anywhere in the row), and the others may be left out. In a row at the
+//     cell) or erased. One blank run of each row (the longest) is a node
+//     that is written or stands for a line erase in the row (three bytes at
+//     least, entered and left anywhere in the row); the others may be left
+//     out. Every string fits: if the chosen run is written, a line erase
+//     that covers the others only adds bytes left uncounted. In a row at the
 //     edge of a screen erase every blank run may be left out. Rows wholly
 //     covered by a screen erase must get all their non-blank cells written
 //     again: those cells are nodes instead. The visible cursor's place is
@@ -36,6 +37,10 @@
 //     assignment (Hungarian method) bounds every path.
 //     Writes visited in pieces, cells erased and written again and cells
 //     written twice only add bytes, by the triangle inequality of d.
+//     The path is also a tree hanging from the start, so the cheapest such
+//     tree (Chu-Liu/Edmonds) bounds it too; the bound takes the larger of
+//     the two, as each is sound and the two relax different things (the
+//     assignment allows cycles, the tree allows branches).
 //  4. Cases. Screen erases are enumerated by the rows they cover wholly from
 //     the top (ESC [ 1 J, 4 bytes) and from the bottom (ESC [ J, 3 bytes);
 //     ESC [ 2 J is covered by the latter case with a free first row. The
@@ -238,6 +243,79 @@ inline double PathBound(const std::vector<Node>& nodes, Place start, Place final
   return Assignment(a);
 }
 
+// Cheapest spanning arborescence from the root (Chu-Liu/Edmonds): every
+// vertex but the root gets one parent, with no cycles.
+struct Edge {
+  int from, to;
+  double cost;
+};
+inline double Arborescence(int count, int root, std::vector<Edge> edges) {
+  double total = 0;
+  for (;;) {
+    std::vector<double> in(count, Infinite);
+    std::vector<int> parent(count, -1), id(count, -1), seen(count, -1);
+    for (const Edge& e : edges)
+      if (e.from != e.to && e.cost < in[e.to]) in[e.to] = e.cost, parent[e.to] = e.from;
+    for (int v = 0; v < count; ++v)
+      if (v != root && in[v] >= Infinite) return Infinite;
+    int cycles = 0;
+    in[root] = 0;
+    for (int v = 0; v < count; ++v) {
+      total += in[v];
+      int u = v;
+      while (seen[u] != v && id[u] == -1 && u != root) seen[u] = v, u = parent[u];
+      if (u != root && id[u] == -1) {
+        for (int w = parent[u]; w != u; w = parent[w]) id[w] = cycles;
+        id[u] = cycles++;
+      }
+    }
+    if (cycles == 0) return total;
+    for (int v = 0; v < count; ++v)
+      if (id[v] == -1) id[v] = cycles++;
+    for (Edge& e : edges) {
+      int to = e.to;
+      e.from = id[e.from];
+      e.to = id[e.to];
+      if (e.from != e.to) e.cost -= in[to];
+    }
+    count = cycles;
+    root = id[root];
+  }
+}
+
+// The path as a tree: the start is the root, each node hangs from the one
+// before it. Nodes that may be left out are left out. A node's cheapest kind
+// is charged on the edge into it; what a dearer kind costs more is charged
+// half in and half out, so that a node of the path, with one edge out, is
+// never charged more than it costs.
+inline double TreeBound(const std::vector<Node>& all, Place start, Place final, bool finalNeeded) {
+  std::vector<Node> nodes;
+  for (const Node& n : all)
+    if (!n.droppable) nodes.push_back(n);
+  int n = static_cast<int>(nodes.size());
+  auto cheapest = [](const Node& x) { return x.kinds == 1 ? x.cost[0] : std::min(x.cost[0], x.cost[1]); };
+  std::vector<Edge> edges;
+  for (int from = 0; from <= n; ++from)
+    for (int to = 1; to <= n + 1; ++to) {
+      if (from == to) continue;
+      double best = Infinite;
+      int fromKinds = from ? nodes[from - 1].kinds : 1;
+      for (int k = 0; k < fromKinds; ++k) {
+        Place out = from ? nodes[from - 1].out[k] : start;
+        double leave = from ? (nodes[from - 1].cost[k] - cheapest(nodes[from - 1])) / 2 : 0;
+        if (to == n + 1) {
+          if (from > 0 || n == 0) best = std::min(best, leave + (finalNeeded ? Distance(out, final) : 0.0));
+          continue;
+        }
+        const Node& t = nodes[to - 1];
+        for (int m = 0; m < t.kinds; ++m)
+          best = std::min(best, leave + Distance(out, t.in[m]) + cheapest(t) + (t.cost[m] - cheapest(t)) / 2);
+      }
+      if (best < Infinite) edges.push_back({from, to, best});
+    }
+  return Arborescence(n + 2, 0, std::move(edges));
+}
+
 // The least bytes of any string of the kinds above that turns `old` with the
 // cursor at (row, column) into `target`, the cursor left at (finalRow,
 // finalColumn) when finalNeeded; visibility and mode sequences not included.
@@ -261,9 +339,11 @@ inline double LowerBound(const Cells& old, const Cells& target, int row, int col
           return wholly(r) ? !Blank(t[c - 1]) : !Blank(t[c - 1]) && !Same(o[c - 1], t[c - 1]);
         };
         auto blanked = [&](int c) { return !wholly(r) && Blank(t[c - 1]) && !Same(o[c - 1], t[c - 1]); };
-        int lastBlank = 0;  // where the row's last blank run starts
-        for (int c = 1; c <= ScreenColumns; ++c)
-          if (blanked(c) && (c == 1 || !blanked(c - 1))) lastBlank = c;
+        int longest = 0, longestLength = 0;  // where the row's longest blank run starts
+        for (int c = 1, length = 0; c <= ScreenColumns; ++c) {
+          length = blanked(c) ? length + 1 : 0;
+          if (length > longestLength) longestLength = length, longest = c - length + 1;
+        }
         for (int c = 1; c <= ScreenColumns;) {
           bool w = written(c), b = blanked(c);
           if (!w && !b) { ++c; continue; }
@@ -275,7 +355,7 @@ inline double LowerBound(const Cells& old, const Cells& target, int row, int col
           n.cost[0] = bytes;
           if (w) {
             glyphs += bytes;
-          } else if (a == lastBlank) {
+          } else if (a == longest) {
             n.kinds = 2;
             n.in[1] = n.out[1] = {r, 0};
             n.cost[1] = 3;
@@ -287,7 +367,8 @@ inline double LowerBound(const Cells& old, const Cells& target, int row, int col
         }
       }
       if (fixed + glyphs >= best) continue;
-      best = std::min(best, fixed + PathBound(nodes, start, final, finalNeeded));
+      double path = std::max(PathBound(nodes, start, final, finalNeeded), TreeBound(nodes, start, final, finalNeeded));
+      best = std::min(best, fixed + path);
     }
   return best;
 }
