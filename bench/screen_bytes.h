@@ -13,11 +13,13 @@
 //     must be written at the end. Maximal runs of such cells in a row are
 //     nodes: entered at the run's first cell, left after its last. Runs of
 //     cells that turn blank are written (as the others, at least one byte a
-//     cell) or erased. One blank run of each row (the longest) is a node
-//     that is written or stands for a line erase in the row (three bytes at
-//     least, entered and left anywhere in the row); the others may be left
-//     out. Every string fits: if the chosen run is written, a line erase
-//     that covers the others only adds bytes left uncounted. In a row at the
+//     cell) or erased. A row either has no line erase, and all its blank
+//     runs are written nodes, or has one: a node of three bytes at least,
+//     entered and left anywhere in the row, and no blank run nodes. Both
+//     are tried for up to eight rows of several blank runs; in other rows
+//     the longest run is a node that is written or stands for the erase,
+//     and the others may be left out (if the longest is written, an erase
+//     covering the others costs bytes left uncounted). In a row at the
 //     edge of a screen erase every blank run may be left out. Rows wholly
 //     covered by a screen erase must get all their non-blank cells written
 //     again: those cells are nodes instead. The visible cursor's place is
@@ -42,10 +44,11 @@
 //     the two, as each is sound and the two relax different things (the
 //     assignment allows cycles, the tree allows branches).
 //  4. Cases. Screen erases are enumerated by the rows they cover wholly from
-//     the top (ESC [ 1 J, 4 bytes) and from the bottom (ESC [ J, 3 bytes);
-//     ESC [ 2 J is covered by the latter case with a free first row. The
-//     bound is the least over all cases; a case whose fixed bytes alone reach
-//     the best so far is skipped.
+//     the top (ESC [ 1 J, 4 bytes) and from the bottom (ESC [ J, 3 bytes),
+//     each a node anywhere in its edge row, where it must be issued; with
+//     equal edges, ESC [ 2 J (4 bytes, issued anywhere). The bound is the
+//     least over all cases; a case whose glyphs and erases alone reach the
+//     best so far is skipped.
 #ifndef SEIKKAILU_BENCH_SCREEN_BYTES_H_
 #define SEIKKAILU_BENCH_SCREEN_BYTES_H_
 
@@ -323,15 +326,31 @@ inline double LowerBound(const Cells& old, const Cells& target, int row, int col
                          int finalRow, int finalColumn) {
   Place start{row, column}, final{finalRow, std::min(finalColumn, ScreenColumns)};
   double best = Infinite;
-  // topRows: rows 1..topRows-1 wholly erased from the top, row topRows at its
-  // edge (0: no such erase); bottomRow likewise from the bottom.
+  constexpr int MaxChoiceRows = 8;  // rows beyond these take the looser form
+  // top: rows 1..top-1 wholly erased from the top, row top at its edge (0:
+  // no such erase); bottom: rows bottom+1..25 wholly erased, row bottom at
+  // its edge.
   for (int top = 0; top <= ScreenRows; ++top)
     for (int bottom = 0; bottom <= ScreenRows; ++bottom) {
-      double fixed = (top ? 4 : 0) + (bottom ? 3 : 0);
+      // A screen erase is issued from its edge row: a node there.
+      double fixed = 0;
       auto wholly = [&](int r) { return (top && r < top) || (bottom && r > bottom); };
       auto edge = [&](int r) { return r == top || r == bottom; };
-      std::vector<Node> nodes;
+      struct Run {
+        int row, first, end, bytes;
+      };
+      std::vector<Node> fixedNodes;
+      std::vector<std::vector<Run>> choiceRows;  // rows of two or more blank runs
       double glyphs = 0;
+      for (int r : {top, bottom}) {
+        if (!r) continue;
+        Node n;
+        n.in[0] = n.out[0] = {r, 0};
+        n.cost[0] = r == top ? 4 : 3;
+        fixedNodes.push_back(n);
+      }
+      // ESC [ 2 J erases everything from anywhere: the case of equal edges.
+      if (top && top == bottom) fixed = 4, fixedNodes.clear();
       for (int r = 1; r <= ScreenRows; ++r) {
         const auto& o = old[r - 1];
         const auto& t = target[r - 1];
@@ -339,36 +358,79 @@ inline double LowerBound(const Cells& old, const Cells& target, int row, int col
           return wholly(r) ? !Blank(t[c - 1]) : !Blank(t[c - 1]) && !Same(o[c - 1], t[c - 1]);
         };
         auto blanked = [&](int c) { return !wholly(r) && Blank(t[c - 1]) && !Same(o[c - 1], t[c - 1]); };
-        int longest = 0, longestLength = 0;  // where the row's longest blank run starts
-        for (int c = 1, length = 0; c <= ScreenColumns; ++c) {
-          length = blanked(c) ? length + 1 : 0;
-          if (length > longestLength) longestLength = length, longest = c - length + 1;
-        }
+        std::vector<Run> blanks;
         for (int c = 1; c <= ScreenColumns;) {
           bool w = written(c), b = blanked(c);
           if (!w && !b) { ++c; continue; }
           int a = c, bytes = 0;
           while (c <= ScreenColumns && (w ? written(c) : blanked(c))) bytes += Width(t[c - 1]), ++c;
+          Run run{r, a, std::min(c, ScreenColumns), bytes};
+          if (!w) {
+            blanks.push_back(run);
+            continue;
+          }
           Node n;
           n.in[0] = {r, a};
-          n.out[0] = {r, std::min(c, ScreenColumns)};
+          n.out[0] = {r, run.end};
           n.cost[0] = bytes;
-          if (w) {
-            glyphs += bytes;
-          } else if (a == longest) {
+          glyphs += bytes;
+          fixedNodes.push_back(n);
+        }
+        if (blanks.empty()) continue;
+        bool choice = !edge(r) && blanks.size() > 1 && choiceRows.size() < MaxChoiceRows;
+        if (choice) {
+          choiceRows.push_back(blanks);
+          continue;
+        }
+        // One blank run, or past the enumerated rows: the longest run is
+        // written or stands for the row's line erase, the others may be
+        // left out (if the longest is written, an erase covering the others
+        // costs bytes left uncounted). At a screen erase's edge all may go.
+        size_t longest = 0;
+        for (size_t i = 0; i < blanks.size(); ++i)
+          if (blanks[i].end - blanks[i].first > blanks[longest].end - blanks[longest].first) longest = i;
+        for (size_t i = 0; i < blanks.size(); ++i) {
+          Node n;
+          n.in[0] = {r, blanks[i].first};
+          n.out[0] = {r, blanks[i].end};
+          n.cost[0] = blanks[i].bytes;
+          if (i == longest) {
             n.kinds = 2;
             n.in[1] = n.out[1] = {r, 0};
             n.cost[1] = 3;
-            n.droppable = edge(r);
-          } else {
-            n.droppable = true;
           }
-          nodes.push_back(n);
+          n.droppable = edge(r) || i != longest;
+          fixedNodes.push_back(n);
         }
       }
-      if (fixed + glyphs >= best) continue;
-      double path = std::max(PathBound(nodes, start, final, finalNeeded), TreeBound(nodes, start, final, finalNeeded));
-      best = std::min(best, fixed + path);
+      // A row of several blank runs either has no line erase, and all of
+      // them are written, or has one: three bytes at least, issued somewhere
+      // in the row, and every run may be left out.
+      for (unsigned mask = 0; mask < (1u << choiceRows.size()); ++mask) {
+        double cheap = fixed + glyphs;  // the erases' bytes are in their nodes
+        std::vector<Node> nodes = fixedNodes;
+        for (size_t i = 0; i < choiceRows.size(); ++i) {
+          if (mask & (1u << i)) {
+            Node n;
+            n.in[0] = n.out[0] = {choiceRows[i][0].row, 0};
+            n.cost[0] = 3;
+            cheap += 3;
+            nodes.push_back(n);
+          } else {
+            for (const Run& run : choiceRows[i]) {
+              Node n;
+              n.in[0] = {run.row, run.first};
+              n.out[0] = {run.row, run.end};
+              n.cost[0] = run.bytes;
+              cheap += run.bytes;
+              nodes.push_back(n);
+            }
+          }
+        }
+        if (cheap >= best) continue;
+        double path = std::max(PathBound(nodes, start, final, finalNeeded), TreeBound(nodes, start, final, finalNeeded));
+        best = std::min(best, fixed + path);
+      }
     }
   return best;
 }
