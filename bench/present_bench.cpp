@@ -158,12 +158,29 @@ std::string ExampleStory() {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// 500 places of five choices, every text 60 bytes.
+// 500 places of five choices, every text 60 bytes of words that differ from
+// place to place (some with \x84 and \x94, which go out as two bytes).
 std::string MaximalStory() {
-  std::string text(60, 'x'), out;
+  static const char* const Words[] = {"mets\x84", "polku", "kivi", "j\x94rvi", "vesi", "tuuli", "sauna", "ovi",
+                                      "talo", "lumi", "kuu", "y\x94", "p\x84iv\x84", "tie", "silta", "pihalla"};
+  unsigned seed = 1;
+  auto text = [&] {
+    std::string t;
+    while (t.size() < 60) {
+      seed = seed * 1103515245 + 12345;
+      t += Words[(seed >> 16) % 16];
+      t += ' ';
+    }
+    t.resize(60);
+    return t;
+  };
+  std::string out;
   for (int p = 1; p <= 500; ++p) {
-    out += "Paikka " + std::to_string(p) + "\r\n" + text + "\r\n 5 \r\n";
-    for (int c = 1; c <= 5; ++c) out += text + "\r\nPaikka " + std::to_string(p % 500 + 1) + "\r\n" + text + "\r\n";
+    out += "Paikka " + std::to_string(p) + "\r\n" + text() + "\r\n 5 \r\n";
+    for (int c = 1; c <= 5; ++c) {
+      out += text() + "\r\nPaikka " + std::to_string(p % 500 + 1) + "\r\n";
+      out += text() + "\r\n";
+    }
   }
   return out;
 }
@@ -243,26 +260,27 @@ void PrintChanges(const char* storyName, const std::vector<Step>& steps) {
     lower = std::ceil(lower - 1e-9);
     std::printf("  %-45s %5zu %7.0f  %.2f\n", steps[i].name.c_str(), out.size(), lower,
                 lower > 0 ? out.size() / lower : 1.0);
-    if (getenv("SHOW_STEP") && steps[i].name == getenv("SHOW_STEP")) {
-      for (int r = 0; r < ScreenRows; ++r) {
-        std::printf("%2d|", r + 1);
-        for (int c = 0; c < ScreenColumns; ++c) std::printf("%c", old[r][c] >= 32 && old[r][c] < 127 ? old[r][c] : '#');
-        std::printf("|");
-        for (int c = 0; c < ScreenColumns; ++c) std::printf("%c", model.cells[r][c] >= 32 && model.cells[r][c] < 127 ? model.cells[r][c] : '#');
-        std::printf("|\n");
-      }
-      for (unsigned char ch : out) std::printf(ch < 32 || ch > 126 ? "\\x%02x" : "%c", ch);
-      std::printf("\n");
-    }
-    if (getenv("SHOW_BYTES") && out.size() < 100) {
-      std::printf("     from %d,%d:", row, column);
-      for (unsigned char ch : out) std::printf(ch < 32 || ch > 126 ? "\\x%02x" : "%c", ch);
-      std::printf("\n");
-    }
   }
 }
 
 }  // namespace
+
+// Time of the whole chain of frames of a run over the maximal story.
+void BM_RunOfFrames(benchmark::State& state) {
+  static const std::vector<Step> steps = RunSteps(MaximalStory());
+  size_t bytes = 0;
+  for (auto _ : state) {
+    ShownFrame shown;
+    SetFrameCleared(shown);
+    std::string out;
+    for (const Step& step : steps) AppendFrame(out, shown, step.screen);
+    bytes = out.size();
+    benchmark::DoNotOptimize(out);
+  }
+  state.counters["frames"] = static_cast<double>(steps.size());
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_RunOfFrames);
 
 int main(int argc, char** argv) {
   PrintChanges("example story", RunSteps(ExampleStory()));

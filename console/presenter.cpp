@@ -122,16 +122,20 @@ struct RowWork {
   int row;
   const uint8_t* old;
   const uint8_t* target;
-  int widthBefore[ScreenColumns + 1];  // UTF-8 bytes of target columns 1..c-1
+  const int* widthBefore;  // UTF-8 bytes of target columns 1..c-1, for c = 0..80
 };
 
-void PrepareRow(RowWork& work, int row, const uint8_t* old, const uint8_t* target) {
-  work.row = row;
-  work.old = old;
-  work.target = target;
-  work.widthBefore[0] = 0;
-  for (int c = 0; c < ScreenColumns; ++c)
-    work.widthBefore[c + 1] = work.widthBefore[c] + static_cast<int>(Cp437Glyph(target[c]).size());
+// Fills widths (81 entries) for the target row; returns the bytes of its
+// non-blank glyphs.
+int PrepareWidths(int* widths, const uint8_t* target) {
+  int filled = 0;
+  widths[0] = 0;
+  for (int c = 0; c < ScreenColumns; ++c) {
+    int width = static_cast<int>(Cp437Glyph(target[c]).size());
+    widths[c + 1] = widths[c] + width;
+    if (!IsBlank(target[c])) filled += width;
+  }
+  return filled;
 }
 
 // Sends the row left to right: the changed cells, with an erase of the rest
@@ -236,8 +240,10 @@ struct Frame {
   int targetRow = 0, targetColumn = 0;  // the visible cursor, 0 when hidden
   RowWork work[ScreenRows];             // against the shown rows
   RowWork blank[ScreenRows];            // against blank rows
+  int widths[ScreenRows][ScreenColumns + 1];
   bool changed[ScreenRows];
   bool filled[ScreenRows];              // the target row is not all blank
+  int filledBelow[ScreenRows + 1];      // glyph bytes of the non-blank cells of rows t..
 };
 
 int SendPlan(std::string* out, Cursor cursor, const Frame& f, const FramePlan& plan, int limit,
@@ -309,15 +315,18 @@ void AppendFrame(std::string& out, ShownFrame& shown, const Screen& model, Frame
     f.targetColumn = std::min(model.column, ScreenColumns);
   }
   bool anyChange = false;
-  for (int t = 0; t < view.rows; ++t) {
+  f.filledBelow[view.rows] = 0;
+  for (int t = view.rows - 1; t >= 0; --t) {
     const uint8_t* target = model.cells[view.firstRow - 1 + t].data();
-    PrepareRow(f.work[t], t + 1, shown.cells[t].data(), target);
-    PrepareRow(f.blank[t], t + 1, BlankRow, target);
     f.changed[t] = f.filled[t] = false;
     for (int c = 0; c < ScreenColumns; ++c) {
       f.changed[t] = f.changed[t] || !SameGlyph(shown.cells[t][c], target[c]);
       f.filled[t] = f.filled[t] || !IsBlank(target[c]);
     }
+    int filledBytes = f.changed[t] || f.filled[t] ? PrepareWidths(f.widths[t], target) : 0;
+    f.filledBelow[t] = f.filledBelow[t + 1] + filledBytes;
+    f.work[t] = {t + 1, shown.cells[t].data(), target, f.widths[t]};
+    f.blank[t] = {t + 1, BlankRow, target, f.widths[t]};
     anyChange = anyChange || f.changed[t];
   }
   Cursor start{shown.row, shown.column, shown.pinned};
@@ -331,12 +340,12 @@ void AppendFrame(std::string& out, ShownFrame& shown, const Screen& model, Frame
   };
   int here = std::clamp(start.row, 1, view.rows) - 1;
   ordered(0, view.rows, 1, plans[planCount++]);
-  ordered(view.rows - 1, -1, -1, plans[planCount++]);
-  ordered(here, view.rows, 1, plans[planCount]);
-  ordered(here - 1, -1, -1, plans[planCount++]);
-  ordered(here, -1, -1, plans[planCount]);
-  ordered(here + 1, view.rows, 1, plans[planCount++]);
   if (anyChange) {
+    ordered(view.rows - 1, -1, -1, plans[planCount++]);
+    ordered(here, view.rows, 1, plans[planCount]);
+    ordered(here - 1, -1, -1, plans[planCount++]);
+    ordered(here, -1, -1, plans[planCount]);
+    ordered(here + 1, view.rows, 1, plans[planCount++]);
     ordered(0, view.rows, 1, plans[planCount]);
     plans[planCount++].eraseFirst = true;
     for (int t = 0; t < view.rows; ++t) {
@@ -346,6 +355,9 @@ void AppendFrame(std::string& out, ShownFrame& shown, const Screen& model, Frame
   }
   int best = -1, bestPlan = 0;
   for (int i = 0; i < planCount; ++i) {
+    // Every non-blank cell after an erase of the screen is written again.
+    int erasedFrom = plans[i].eraseFirst ? 0 : plans[i].eraseRow ? plans[i].eraseRow : view.rows;
+    if (best >= 0 && f.filledBelow[erasedFrom] >= best) continue;
     int cost = SendPlan(nullptr, start, f, plans[i], best < 0 ? 1 << 30 : best - 1, nullptr);
     if (cost >= 0) best = cost, bestPlan = i;
   }
