@@ -36,7 +36,8 @@
 //     node's own bytes, half of them put on the edge in and half on the edge
 //     out (each edge taking the node's cheapest kind). Any path is an
 //     assignment of a distinct predecessor to every node, so the cheapest
-//     assignment (Hungarian method) bounds every path.
+//     assignment (Hungarian method) bounds every path; cycles in it are
+//     broken by branching, each branch forbidding one of a cycle's edges.
 //     Writes visited in pieces, cells erased and written again and cells
 //     written twice only add bytes, by the triangle inequality of d.
 //     The path is also a tree hanging from the start, so the cheapest such
@@ -175,8 +176,9 @@ struct Node {
 };
 
 // Cheapest assignment of a distinct predecessor (the start, or another node)
-// to every node and to the final place; O(n^3) Hungarian method.
-inline double Assignment(const std::vector<std::vector<double>>& a) {
+// to every node and to the final place; O(n^3) Hungarian method. With
+// chosen, chosen[j] is the row given to column j.
+inline double Assignment(const std::vector<std::vector<double>>& a, std::vector<int>* chosen = nullptr) {
   int n = static_cast<int>(a.size());
   std::vector<double> u(n + 1), v(n + 1), way_cost(n + 1);
   std::vector<int> p(n + 1), way(n + 1);
@@ -208,14 +210,58 @@ inline double Assignment(const std::vector<std::vector<double>>& a) {
   }
   double total = 0;
   for (int j = 1; j <= n; ++j) total += a[p[j] - 1][j - 1];
+  if (chosen) {
+    chosen->assign(n, 0);
+    for (int j = 1; j <= n; ++j) (*chosen)[j - 1] = p[j] - 1;
+  }
   return total;
+}
+
+// The assignment bound with cycles broken by branching: a path has none of
+// the cycles an assignment may hold, so it lacks at least one edge of each;
+// every branch forbids one edge of the shortest cycle found, and the bound
+// is the least over the branches. Exits are rows (0 the start, i node i-1),
+// entries columns (j node j, the last the final place); exit j+1 to entry j
+// is a node left out. Stops branching after `budget` assignments, where the
+// assignment's own value still bounds every path below it.
+inline double BrokenCycles(std::vector<std::vector<double>>& a, int& budget) {
+  std::vector<int> chosen;
+  double value = Assignment(a, &chosen);
+  --budget;
+  int n = static_cast<int>(a.size());
+  std::vector<int> next(n, -1);  // exit row of node k -> node reached, by node index
+  for (int j = 0; j < n - 1; ++j)
+    if (chosen[j] != 0 && chosen[j] != j + 1) next[chosen[j] - 1] = j;
+  std::vector<int> onPath(n, 0), cycle;
+  for (int j = 0; j < n - 1; ++j)
+    if (chosen[j] == 0)
+      for (int k = j; k >= 0 && !onPath[k]; k = next[k]) onPath[k] = 1;
+  for (int k = 0; k < n - 1; ++k) {
+    if (onPath[k] || next[k] < 0) continue;
+    std::vector<int> c;
+    int v = k;
+    std::vector<int> seen(n, 0);
+    while (v >= 0 && !seen[v] && !onPath[v]) seen[v] = 1, c.push_back(v), v = next[v];
+    if (v == k && (cycle.empty() || c.size() < cycle.size())) cycle = c;
+    for (int u : c) onPath[u] = 1;
+  }
+  if (cycle.empty() || budget <= 0 || value >= Infinite) return value;
+  double best = Infinite;
+  for (size_t i = 0; i < cycle.size(); ++i) {
+    int from = cycle[i] + 1, to = next[cycle[i]];
+    double saved = a[from][to];
+    a[from][to] = Infinite;
+    best = std::min(best, BrokenCycles(a, budget));
+    a[from][to] = saved;
+  }
+  return std::max(value, best);
 }
 
 // The path bound for one set of nodes: rows are exits (the start, then each
 // node), columns are entries (each node, then the final place). Half of a
 // node's own cost goes on the edge into it and half on the edge out, each
 // with the cheapest of its kinds: the path uses one kind at both ends.
-inline double PathBound(const std::vector<Node>& nodes, Place start, Place final, bool finalNeeded) {
+inline double PathBound(const std::vector<Node>& nodes, Place start, Place final, bool finalNeeded, int budget = 1) {
   int n = static_cast<int>(nodes.size());
   std::vector<std::vector<double>> a(n + 1, std::vector<double>(n + 1, Infinite));
   auto leave = [&](int from, auto&& rest) {  // the cheapest way out of `from` on to rest(place)
@@ -243,7 +289,7 @@ inline double PathBound(const std::vector<Node>& nodes, Place start, Place final
         });
       }
     }
-  return Assignment(a);
+  return BrokenCycles(a, budget);
 }
 
 // Cheapest spanning arborescence from the root (Chu-Liu/Edmonds): every
@@ -325,7 +371,13 @@ inline double TreeBound(const std::vector<Node>& all, Place start, Place final, 
 inline double LowerBound(const Cells& old, const Cells& target, int row, int column, bool finalNeeded,
                          int finalRow, int finalColumn) {
   Place start{row, column}, final{finalRow, std::min(finalColumn, ScreenColumns)};
-  double best = Infinite;
+  double best = Infinite, skipped = Infinite;
+  struct Case {
+    double value;
+    std::vector<Node> nodes;
+    double fixed;
+  };
+  std::vector<Case> cases;
   constexpr int MaxChoiceRows = 8;  // rows beyond these take the looser form
   // top: rows 1..top-1 wholly erased from the top, row top at its edge (0:
   // no such erase); bottom: rows bottom+1..25 wholly erased, row bottom at
@@ -427,12 +479,26 @@ inline double LowerBound(const Cells& old, const Cells& target, int row, int col
             }
           }
         }
-        if (cheap >= best) continue;
+        if (cheap >= best) {
+          skipped = std::min(skipped, cheap);
+          continue;
+        }
         double path = std::max(PathBound(nodes, start, final, finalNeeded), TreeBound(nodes, start, final, finalNeeded));
         best = std::min(best, fixed + path);
+        cases.push_back({fixed + path, std::move(nodes), fixed});
       }
     }
-  return best;
+  // The cheapest cases again, with the assignment's cycles broken, while
+  // they stay below every other case's bound (skipped ones count by their
+  // glyphs and erases).
+  std::sort(cases.begin(), cases.end(), [](const Case& x, const Case& y) { return x.value < y.value; });
+  // Past the first few the cases count by their own bound.
+  double answer = skipped;
+  for (size_t i = 0; i < cases.size() && cases[i].value < answer; ++i) {
+    double broken = i < 3 ? cases[i].fixed + PathBound(cases[i].nodes, start, final, finalNeeded, 60) : 0;
+    answer = std::min(answer, std::max(cases[i].value, broken));
+  }
+  return answer;
 }
 
 }  // namespace bound
