@@ -185,14 +185,17 @@ int SendRow(std::string* out, Cursor& cursor, const RowWork& w, int eraseAt, Era
 }
 
 // Where an erase may start in the row: after its last non-blank target cell,
-// or at the start of any blank stretch of the target; only where the row
-// shows something there to erase (any column for an erase of the screen).
+// or at the start of any blank stretch of the target; only where a glyph
+// shown from there on is to turn blank (any column for an erase of the
+// screen).
 int EraseCandidates(const RowWork& w, bool required, int* columns) {
   int count = 0;
   for (int c = 1; c <= ScreenColumns; ++c) {
     if (!IsBlank(w.target[c - 1]) || (c > 1 && IsBlank(w.target[c - 2]))) continue;
+    // Only where a cell from here on turns blank from a glyph.
     bool something = required;
-    for (int k = c; k <= ScreenColumns && !something; ++k) something = !IsBlank(w.old[k - 1]);
+    for (int k = c; k <= ScreenColumns && !something; ++k)
+      something = !IsBlank(w.old[k - 1]) && IsBlank(w.target[k - 1]);
     if (something) columns[count++] = c;
   }
   return count;
@@ -244,6 +247,7 @@ struct Frame {
   bool changed[ScreenRows];
   bool filled[ScreenRows];              // the target row is not all blank
   int filledBelow[ScreenRows + 1];      // glyph bytes of the non-blank cells of rows t..
+  bool blankingBelow[ScreenRows + 1];   // a glyph of rows t.. turns blank
 };
 
 int SendPlan(std::string* out, Cursor cursor, const Frame& f, const FramePlan& plan, int limit,
@@ -316,12 +320,15 @@ void AppendFrame(std::string& out, ShownFrame& shown, const Screen& model, Frame
   }
   bool anyChange = false;
   f.filledBelow[view.rows] = 0;
+  f.blankingBelow[view.rows] = false;
   for (int t = view.rows - 1; t >= 0; --t) {
     const uint8_t* target = model.cells[view.firstRow - 1 + t].data();
     f.changed[t] = f.filled[t] = false;
+    f.blankingBelow[t] = f.blankingBelow[t + 1];
     for (int c = 0; c < ScreenColumns; ++c) {
       f.changed[t] = f.changed[t] || !SameGlyph(shown.cells[t][c], target[c]);
       f.filled[t] = f.filled[t] || !IsBlank(target[c]);
+      f.blankingBelow[t] = f.blankingBelow[t] || (!IsBlank(shown.cells[t][c]) && IsBlank(target[c]));
     }
     int filledBytes = f.changed[t] || f.filled[t] ? PrepareWidths(f.widths[t], target) : 0;
     f.filledBelow[t] = f.filledBelow[t + 1] + filledBytes;
@@ -342,10 +349,15 @@ void AppendFrame(std::string& out, ShownFrame& shown, const Screen& model, Frame
   ordered(0, view.rows, 1, plans[planCount++]);
   if (anyChange) {
     ordered(view.rows - 1, -1, -1, plans[planCount++]);
-    ordered(here, view.rows, 1, plans[planCount]);
-    ordered(here - 1, -1, -1, plans[planCount++]);
-    ordered(here, -1, -1, plans[planCount]);
-    ordered(here + 1, view.rows, 1, plans[planCount++]);
+    // Outward only when rows change on both sides of the cursor's row.
+    bool above = false, below = false;
+    for (int t = 0; t < view.rows; ++t) (t < here ? above : below) = (t < here ? above : below) || f.changed[t];
+    if (above && below) {
+      ordered(here, view.rows, 1, plans[planCount]);
+      ordered(here - 1, -1, -1, plans[planCount++]);
+      ordered(here, -1, -1, plans[planCount]);
+      ordered(here + 1, view.rows, 1, plans[planCount++]);
+    }
     ordered(0, view.rows, 1, plans[planCount]);
     plans[planCount++].eraseFirst = true;
     for (int t = 0; t < view.rows; ++t) {
@@ -358,6 +370,7 @@ void AppendFrame(std::string& out, ShownFrame& shown, const Screen& model, Frame
     // Every non-blank cell after an erase of the screen is written again.
     int erasedFrom = plans[i].eraseFirst ? 0 : plans[i].eraseRow ? plans[i].eraseRow : view.rows;
     if (best >= 0 && f.filledBelow[erasedFrom] >= best) continue;
+    if (erasedFrom < view.rows && !f.blankingBelow[erasedFrom ? erasedFrom - 1 : 0]) continue;
     int cost = SendPlan(nullptr, start, f, plans[i], best < 0 ? 1 << 30 : best - 1, nullptr);
     if (cost >= 0) best = cost, bestPlan = i;
   }

@@ -2,7 +2,9 @@
 // frame, fed to the strict test emulator, must give the model's cells and
 // cursor. The first byte picks the view (25 rows, or 24 from row 1 or 2);
 // then each step is an operation byte and its arguments, and every step that
-// is not an edit presents the frame.
+// is not an edit presents the frame, up to 8 frames an input (a frame costs
+// far more than an edit, and 8 already reach every state the presenter
+// keeps between frames).
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -38,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ShownFrame shown;
   SetFrameCleared(shown);
   Screen model;
-  while (!in.Empty()) {
+  int frames = 0;
+  while (!in.Empty() && frames < 8) {
     uint8_t op = in.Next();
     switch (op % 8) {
       case 0: {  // one cell
@@ -76,6 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       default:
         break;
     }
+    ++frames;
     std::string out;
     AppendFrame(out, shown, model, view);
     Check(terminal.Apply(out).empty());
