@@ -237,9 +237,6 @@ struct FramePlan {
 };
 
 struct Frame {
-  const ShownFrame* shown;
-  const Screen* model;
-  FrameView view;
   int targetRow = 0, targetColumn = 0;  // the visible cursor, 0 when hidden
   RowWork work[ScreenRows];             // against the shown rows
   RowWork blank[ScreenRows];            // against blank rows
@@ -309,10 +306,7 @@ void AppendFrame(std::string& out, ShownFrame& shown, const Screen& model, Frame
     out += HomeAndClear;
     SetFrameCleared(shown);
   }
-  static thread_local Frame f;
-  f.shown = &shown;
-  f.model = &model;
-  f.view = view;
+  static thread_local Frame f;  // large: kept between frames, not on the stack
   f.targetRow = f.targetColumn = 0;
   if (model.cursorVisible) {
     f.targetRow = std::clamp(model.row - view.firstRow + 1, 1, view.rows);
