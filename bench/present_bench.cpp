@@ -1,11 +1,33 @@
-// Bytes and time of the frames sent to the terminal, on a hand-filled screen
-// shaped like the place form. The byte figures are reported as counters.
+// Bytes and time of the frames sent to the terminal.
+//
+// First a table of screen changes taken from real runs (the title and
+// editor, the save question and the farewell, over the example story and a
+// maximal one, driven by scripted keys with checkpoints): for each, the
+// bytes the presenter sends, a lower bound on the bytes of any string that
+// makes the same change (screen_bytes.h says why it is one), and their
+// ratio. Then timings, with the byte figures as counters.
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
 
+#include <cmath>
+#include <cstdio>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
-#include "console/screen.h"
+#include "app/run_program.h"
+#include "console/key_source.h"
 #include "console/presenter.h"
+#include "console/scripted_keys.h"
+#include "console/screen.h"
+#include "screen_bytes.h"
+
+#ifndef SEIKKAILU_SOURCE_DIR
+#define SEIKKAILU_SOURCE_DIR "."
+#endif
 
 namespace {
 
@@ -123,6 +145,149 @@ void BM_PlaceNumberChanged(benchmark::State& state) {
 }
 BENCHMARK(BM_PlaceNumberChanged);
 
+// ---------------------------------------------------------------------------
+// Screen changes of real runs.
+
+struct Step {
+  std::string name;
+  Screen screen;
+};
+
+std::string ExampleStory() {
+  std::ifstream in(SEIKKAILU_SOURCE_DIR "/examples/story.ini", std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// 500 places of five choices, every text 60 bytes of words that differ from
+// place to place (some with \x84 and \x94, which go out as two bytes).
+std::string MaximalStory() {
+  static const char* const Words[] = {"mets\x84", "polku", "kivi", "j\x94rvi", "vesi", "tuuli", "sauna", "ovi",
+                                      "talo", "lumi", "kuu", "y\x94", "p\x84iv\x84", "tie", "silta", "pihalla"};
+  unsigned seed = 1;
+  auto text = [&] {
+    std::string t;
+    while (t.size() < 60) {
+      seed = seed * 1103515245 + 12345;
+      t += Words[(seed >> 16) % 16];
+      t += ' ';
+    }
+    t.resize(60);
+    return t;
+  };
+  std::string out;
+  for (int p = 1; p <= 500; ++p) {
+    out += "Paikka " + std::to_string(p) + "\r\n" + text() + "\r\n 5 \r\n";
+    for (int c = 1; c <= 5; ++c) {
+      out += text() + "\r\nPaikka " + std::to_string(p % 500 + 1) + "\r\n";
+      out += text() + "\r\n";
+    }
+  }
+  return out;
+}
+
+// The screens at every key wait of a run, in order, then the last screen.
+std::vector<Step> RunSteps(const std::string& story) {
+  const std::pair<const char*, std::string> keys[] = {
+      {"Down, marker row 8 to 9", KeyDown},
+      {"Up, marker row 9 to 8", KeyUp},
+      {"Up, marker row 8 to 7", KeyUp},
+      {"Down, marker row 7 to 8 (after the first)", KeyDown},
+      {"Up, marker row 8 to 7", KeyUp},
+      {"Up wrapping, first to last line", KeyUp},
+      {"Down wrapping, last to first line", KeyDown},
+      {"Right on the place number", KeyRight},
+      {"Left on the place number", KeyLeft},
+      {"Down to the name", KeyDown},
+      {"Down to the description", KeyDown},
+      {"Down to the choice count", KeyDown},
+      {"Down to the choice line", KeyDown},
+      {"Right on the choice line", KeyRight},
+      {"the save question", KeyEsc},
+      {"the farewell screen and exit", "e"},
+  };
+  std::deque<std::string> script;
+  for (size_t i = 0; i < std::size(keys); ++i) {
+    script.push_back(Checkpoint(std::to_string(i)));
+    script.push_back(keys[i].second);
+  }
+  std::string pattern = (std::filesystem::temp_directory_path() / "seikkailu-bench-XXXXXX").string();
+  std::string dir = mkdtemp(pattern.data());
+  std::ofstream(dir + "/story.ini", std::ios::binary) << story;
+  Screen screen;
+  ScriptedKeys scripted(script, &screen);
+  RunProgram(screen, scripted, dir);
+  std::filesystem::remove_all(dir);
+
+  std::vector<Step> steps;
+  for (size_t i = 0; i < std::size(keys); ++i) {
+    const SeenScreen& seen = scripted.At(std::to_string(i));
+    Step step{i == 0 ? "the first frame" : keys[i - 1].first, Screen{}};
+    for (int r = 0; r < ScreenRows; ++r)
+      for (int c = 0; c < ScreenColumns; ++c)
+        step.screen.cells[r][c] = static_cast<uint8_t>(seen.text[r * (ScreenColumns + 1) + c]);
+    step.screen.row = seen.row;
+    step.screen.column = seen.column;
+    step.screen.cursorVisible = seen.cursorVisible;
+    steps.push_back(step);
+  }
+  steps.push_back({keys[std::size(keys) - 1].first, screen});
+  return steps;
+}
+
+constexpr char AutowrapOn[] = "\x1b[?7h";
+
+// Sends the steps through one chain of frames, as the terminal edge does
+// (the last with the cursor shown and autowrap on), and prints each change.
+void PrintChanges(const char* storyName, const std::vector<Step>& steps) {
+  std::printf("\n%s: bytes sent, lower bound, ratio\n", storyName);
+  ShownFrame shown;
+  SetFrameCleared(shown);
+  for (size_t i = 0; i < steps.size(); ++i) {
+    const Screen& model = steps[i].screen;
+    bool last = i + 1 == steps.size();
+    int fixed = shown.cursorVisible != model.cursorVisible ? 6 : 0;
+    if (last) fixed += static_cast<int>(sizeof AutowrapOn - 1);
+    bound::Cells old = shown.cells;
+    int row = shown.row, column = shown.column;
+    std::string out;
+    AppendFrame(out, shown, model);
+    if (last) {
+      AppendCursorShown(out, shown);
+      out += AutowrapOn;
+    }
+    double lower = fixed + bound::LowerBound(old, model.cells, row, column, model.cursorVisible, model.row,
+                                             model.column);
+    lower = std::ceil(lower - 1e-9);
+    std::printf("  %-45s %5zu %7.0f  %.2f\n", steps[i].name.c_str(), out.size(), lower,
+                lower > 0 ? out.size() / lower : 1.0);
+  }
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+// Time of the whole chain of frames of a run over the maximal story.
+void BM_RunOfFrames(benchmark::State& state) {
+  static const std::vector<Step> steps = RunSteps(MaximalStory());
+  size_t bytes = 0;
+  for (auto _ : state) {
+    ShownFrame shown;
+    SetFrameCleared(shown);
+    std::string out;
+    for (const Step& step : steps) AppendFrame(out, shown, step.screen);
+    bytes = out.size();
+    benchmark::DoNotOptimize(out);
+  }
+  state.counters["frames"] = static_cast<double>(steps.size());
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_RunOfFrames);
+
+int main(int argc, char** argv) {
+  PrintChanges("example story", RunSteps(ExampleStory()));
+  PrintChanges("maximal story", RunSteps(MaximalStory()));
+  std::printf("\n");
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -2,8 +2,9 @@
 """Measures the program as a terminal sees it, on a real pseudo-terminal.
 
   bytes per key: what the program writes for one Down key, one Right on the
-                 place number, one character typed in the line editor, and a
-                 full repaint (forced by a window resize)
+                 place number, one character typed in the line editor, a
+                 full repaint (forced by a window resize), the save question
+                 and the farewell screen with the exit
   idle cost:     CPU ticks (utime + stime from /proc) over 5 s of waiting
   start-up:      time from start to the first form on a maximal story
                  (500 places, five choices each) and on an empty one, in
@@ -57,29 +58,51 @@ def wait_for(fd, text, limit=60.0):
 
 
 class Grid:
-    """Just enough of a terminal to follow what the program sends: CUP, CUF,
-    ED 2, the private modes, BS, CR, LF, BEL and UTF-8 text."""
+    """Just enough of a terminal to follow what the program sends: CUP, the
+    relative moves (CUU, CUD, CUF, CUB, reverse index), EL, ED, the private
+    modes, SGR, BS, CR, LF, BEL and UTF-8 text."""
 
     def __init__(self):
         self.cells = [[" "] * 80 for _ in range(25)]
         self.row = self.col = 0
 
+    def erase(self, row, first, last):
+        for c in range(first, last + 1):
+            self.cells[row][c] = " "
+
     def feed(self, data):
         text, i = data.decode("utf-8"), 0
         while i < len(text):
             ch = text[i]
-            if ch == "\x1b" and i + 1 < len(text) and text[i + 1] == "[":
+            if ch == "\x1b" and i + 1 < len(text) and text[i + 1] == "M":
+                self.row = max(0, self.row - 1)
+                i += 2
+            elif ch == "\x1b" and i + 1 < len(text) and text[i + 1] == "[":
                 j = i + 2
                 while not ("\x40" <= text[j] <= "\x7e"):
                     j += 1
                 params, final = text[i + 2:j], text[j]
+                n = int(params) if params.isdigit() else 1
                 if final == "H":
                     parts = (params.split(";") + ["", ""])[:2]
                     self.row, self.col = int(parts[0] or 1) - 1, int(parts[1] or 1) - 1
-                elif final == "J" and params == "2":
-                    self.cells = [[" "] * 80 for _ in range(25)]
+                elif final == "J":
+                    if params == "2":
+                        self.cells = [[" "] * 80 for _ in range(25)]
+                    elif params == "":
+                        self.erase(self.row, self.col, 79)
+                        for r in range(self.row + 1, 25):
+                            self.erase(r, 0, 79)
+                elif final == "K" and params == "":
+                    self.erase(self.row, self.col, 79)
+                elif final == "A":
+                    self.row = max(0, self.row - n)
+                elif final == "B":
+                    self.row = min(24, self.row + n)
                 elif final == "C":
-                    self.col = min(79, self.col + int(params or 1))
+                    self.col = min(79, self.col + n)
+                elif final == "D":
+                    self.col = max(0, self.col - n)
                 i = j + 1
             elif ch in "\x07\b\r\n":
                 if ch == "\b":
@@ -157,7 +180,14 @@ def main():
         print(f"full repaint (after a resize): {len(repaint)} bytes")
         before = cpu_ticks(pid); time.sleep(5); after = cpu_ticks(pid)
         print(f"idle: {after - before} CPU ticks over 5 s")
-        stop(pid, fd)
+        grid.feed(repaint)
+        key("the save question (Esc)", ESC)
+        os.write(fd, b"e")
+        farewell = drain(fd, settle=0.5)
+        print(f"the farewell screen and exit: {len(farewell)} bytes, "
+              f"{len(farewell) * 10 / 9600:.2f} s at 9,600 baud")
+        os.waitpid(pid, 0)
+        os.close(fd)
 
         # Start-up to the first form: an empty story and the maximal one in
         # turns, from the same directory layout; paired medians.

@@ -9,6 +9,23 @@ namespace {
 constexpr char HideCursor[] = "\x1b[?25l";
 constexpr char ShowCursorBytes[] = "\x1b[?25h";
 constexpr char HomeAndClear[] = "\x1b[H\x1b[2J";
+constexpr char EraseLineEnd[] = "\x1b[K";
+constexpr char EraseScreenEnd[] = "\x1b[J";
+constexpr char EraseScreen[] = "\x1b[2J";
+
+// The terminal erases to blanks in its current colours. No colour is ever
+// set, so an erased cell is a blank cell of the model: light grey on black,
+// the one attribute the model has. A cell that gains an attribute of its own
+// breaks this assertion, and erasing must then be limited to blanks whose
+// attribute is the terminal's current one.
+static_assert(sizeof(Screen{}.cells[0][0]) == 1, "model cells carry no attribute");
+constexpr uint8_t ErasedCell = ' ';
+
+// Bytes 0 and 32 both show as a blank.
+bool IsBlank(uint8_t byte) { return byte == ErasedCell || byte == 0; }
+bool SameGlyph(uint8_t a, uint8_t b) { return a == b || (IsBlank(a) && IsBlank(b)); }
+
+int Digits(int n) { return n >= 10 ? 2 : 1; }  // n <= 99 here
 
 void AppendNumber(std::string& out, int n) {
   char digits[12];
@@ -18,9 +35,10 @@ void AppendNumber(std::string& out, int n) {
   while (length > 0) out += digits[--length];
 }
 
+// ESC [ row ; col H, with 1 left out where it is the default.
 void AppendCursorMove(std::string& out, int row, int column) {
   out += "\x1b[";
-  if (row != 1 || column != 1) AppendNumber(out, row);
+  if (row != 1) AppendNumber(out, row);
   if (column != 1) {
     out += ';';
     AppendNumber(out, column);
@@ -28,67 +46,233 @@ void AppendCursorMove(std::string& out, int row, int column) {
   out += 'H';
 }
 
-size_t CursorMoveLength(int row, int column) {
-  std::string move;
-  AppendCursorMove(move, row, column);
-  return move.size();
+int CursorMoveCost(int row, int column) {
+  return 3 + (row != 1 ? Digits(row) : 0) + (column != 1 ? 1 + Digits(column) : 0);
 }
 
-// Moves the terminal cursor from (fromRow, fromColumn) to (row, column) the
-// cheapest way: a few backspaces on the same row, carriage return and line
-// feeds to column 1 of a row below (never from row 25, where a line feed
-// would scroll), a forward move on the same row, or else a full cursor
-// position. A from-position of 0 means unknown and always takes the latter.
-void AppendMoveTo(std::string& out, int fromRow, int fromColumn, int row, int column) {
-  std::string best;
-  AppendCursorMove(best, row, column);
-  if (fromRow > 0 && fromColumn > 0) {
-    std::string relative;
-    if (row == fromRow && column < fromColumn) {
-      relative.assign(static_cast<size_t>(fromColumn - column), '\b');
-    } else if (column == 1 && row >= fromRow) {
-      relative = "\r";
-      relative.append(static_cast<size_t>(row - fromRow), '\n');
-    } else if (row == fromRow && column > fromColumn) {
-      relative = "\x1b[";
-      AppendNumber(relative, column - fromColumn);
-      relative += 'C';
-    }
-    if (!relative.empty() && relative.size() < best.size()) best = relative;
-  }
-  out += best;
+// ESC [ n X, with n left out when 1.
+int RelativeCost(int n) { return 3 + (n > 1 ? Digits(n) : 0); }
+void AppendRelative(std::string& out, int n, char final) {
+  out += "\x1b[";
+  if (n > 1) AppendNumber(out, n);
+  out += final;
 }
 
-// Sends the changed cells of row r in runs. A gap of unchanged cells inside
-// a run is written through when that costs no more than a cursor move.
-// Terminal row r shows model row modelR.
-void AppendRowChanges(std::string& out, ShownFrame& shown, const Screen& model, int r, int modelR) {
-  auto& shownRow = shown.cells[r - 1];
-  const auto& modelRow = model.cells[modelR - 1];
-  auto changed = [&](int c) { return shownRow[c - 1] != modelRow[c - 1]; };
-  auto glyph = [&](int c) { return Cp437Glyph(modelRow[c - 1]); };
-  int c = 1;
-  while (c <= ScreenColumns) {
-    if (!changed(c)) {
-      ++c;
-      continue;
-    }
-    if (shown.row != r || shown.column != c) AppendMoveTo(out, shown.row, shown.column, r, c);
-    for (;;) {
-      out += glyph(c);
-      shownRow[c - 1] = modelRow[c - 1];
-      if (++c > ScreenColumns) break;
-      if (changed(c)) continue;
-      int next = c;
-      size_t gapCost = 0;
-      while (next <= ScreenColumns && !changed(next)) gapCost += glyph(next++).size();
-      if (next > ScreenColumns || gapCost > CursorMoveLength(r, next)) break;
-      for (; c < next; ++c) out += glyph(c);
-    }
-    // With autowrap off the cursor sticks at column 80 after writing there.
-    shown.row = r;
-    shown.column = c <= ScreenColumns ? c : 0;
+struct Cursor {
+  int row = 0;  // 0: not known
+  int column = 0;
+  bool pinned = false;
+};
+
+// The cheapest way from `from` to (row, column), as its cost; with out, its
+// bytes are appended. Vertical moves keep the column; LF is never sent on the
+// last row nor reverse index on the first, since both would scroll, because
+// they only ever move towards a row of the frame.
+int Move(std::string* out, const Cursor& from, int row, int column) {
+  int best = CursorMoveCost(row, column);
+  if (from.row == 0) {
+    if (out) AppendCursorMove(*out, row, column);
+    return best;
   }
+  int dv = row - from.row;
+  int down = dv > 0 ? dv : 0, up = dv < 0 ? -dv : 0;
+  int lineFeeds = down, reverseIndexes = 2 * up;
+  int vertical = down ? std::min(lineFeeds, RelativeCost(down))
+                      : up ? std::min(reverseIndexes, RelativeCost(up)) : 0;
+  int dc = column - from.column;
+  enum { None, Right, Back, Left, Return, ReturnRight } how = None;
+  int horizontal = 0;
+  if (dc > 0) {
+    how = Right;
+    horizontal = RelativeCost(dc);
+  } else if (dc < 0) {
+    how = ReturnRight;
+    horizontal = 1 + RelativeCost(column - 1);
+    if (column == 1) how = Return, horizontal = 1;
+    if (!from.pinned && -dc < horizontal) how = Back, horizontal = -dc;
+    if (!from.pinned && RelativeCost(-dc) < horizontal) how = Left, horizontal = RelativeCost(-dc);
+  }
+  if (vertical + horizontal >= best) {
+    if (out) AppendCursorMove(*out, row, column);
+    return best;
+  }
+  if (out) {
+    if (down && lineFeeds <= RelativeCost(down)) out->append(static_cast<size_t>(down), '\n');
+    else if (down) AppendRelative(*out, down, 'B');
+    else if (up && reverseIndexes <= RelativeCost(up))
+      for (int i = 0; i < up; ++i) *out += "\x1bM";
+    else if (up) AppendRelative(*out, up, 'A');
+    switch (how) {
+      case None: break;
+      case Right: AppendRelative(*out, dc, 'C'); break;
+      case Back: out->append(static_cast<size_t>(-dc), '\b'); break;
+      case Left: AppendRelative(*out, -dc, 'D'); break;
+      case Return: *out += '\r'; break;
+      case ReturnRight: *out += '\r'; AppendRelative(*out, column - 1, 'C'); break;
+    }
+  }
+  return vertical + horizontal;
+}
+
+enum class Erase { None, LineEnd, ScreenEnd };
+
+// One terminal row being brought to its model row: `old` is what it shows
+// (blank when an erase of the screen came first), `target` the model row.
+struct RowWork {
+  int row;
+  const uint8_t* old;
+  const uint8_t* target;
+  const int* widthBefore;  // UTF-8 bytes of target columns 1..c-1, for c = 0..80
+};
+
+// Fills widths (81 entries) for the target row; returns the bytes of its
+// non-blank glyphs.
+int PrepareWidths(int* widths, const uint8_t* target) {
+  int filled = 0;
+  widths[0] = 0;
+  for (int c = 0; c < ScreenColumns; ++c) {
+    int width = static_cast<int>(Cp437Glyph(target[c]).size());
+    widths[c + 1] = widths[c] + width;
+    if (!IsBlank(target[c])) filled += width;
+  }
+  return filled;
+}
+
+// Sends the row left to right: the changed cells, with an erase of the rest
+// of the row (or of the screen) at column `eraseAt` when that is not 0. Each
+// changed cell is reached by a move, or by writing the unchanged cells before
+// it again where that is shorter. Returns the cost, or -1 past `limit`.
+int SendRow(std::string* out, Cursor& cursor, const RowWork& w, int eraseAt, Erase kind, int limit) {
+  int cost = 0;
+  const int r = w.row;
+  auto glyphCost = [&](int c) { return w.widthBefore[c] - w.widthBefore[c - 1]; };
+  // Reaches column q of the row, possibly writing through columns a..q-1.
+  auto reach = [&](int q) {
+    if (cursor.row == r && cursor.column == q) return;
+    int bestCost = Move(nullptr, cursor, r, q), bestFrom = q;
+    for (int a = std::max(1, q - 8); a < q; ++a) {
+      int through = w.widthBefore[q - 1] - w.widthBefore[a - 1];
+      if (through >= bestCost) continue;
+      bool here = cursor.row == r && cursor.column == a;
+      int total = (here ? 0 : Move(nullptr, cursor, r, a)) + through;
+      if (total < bestCost) bestCost = total, bestFrom = a;
+    }
+    cost += bestCost;
+    if (out) {
+      if (!(cursor.row == r && cursor.column == bestFrom)) Move(out, cursor, r, bestFrom);
+      for (int c = bestFrom; c < q; ++c) *out += Cp437Glyph(w.target[c - 1]);
+    }
+    // A column-80 cursor reached without a move may still hold a pending wrap.
+    cursor = {r, q, cursor.pinned && q == ScreenColumns && bestFrom == q};
+  };
+  auto write = [&](int c) {
+    reach(c);
+    cost += glyphCost(c);
+    if (out) *out += Cp437Glyph(w.target[c - 1]);
+    cursor = c < ScreenColumns ? Cursor{r, c + 1, false} : Cursor{r, ScreenColumns, true};
+  };
+  int end = eraseAt ? eraseAt : ScreenColumns + 1;
+  for (int c = 1; c < end && cost <= limit; ++c)
+    if (!SameGlyph(w.old[c - 1], w.target[c - 1])) write(c);
+  if (eraseAt) {
+    reach(eraseAt);
+    cost += 3;
+    if (out) *out += kind == Erase::ScreenEnd ? EraseScreenEnd : EraseLineEnd;
+    for (int c = eraseAt; c <= ScreenColumns && cost <= limit; ++c)
+      if (!IsBlank(w.target[c - 1])) write(c);
+  }
+  return cost <= limit ? cost : -1;
+}
+
+// Where an erase may start in the row: after its last non-blank target cell,
+// or at the start of any blank stretch of the target; only where a glyph
+// shown from there on is to turn blank (any column for an erase of the
+// screen).
+int EraseCandidates(const RowWork& w, bool required, int* columns) {
+  int count = 0;
+  for (int c = 1; c <= ScreenColumns; ++c) {
+    if (!IsBlank(w.target[c - 1]) || (c > 1 && IsBlank(w.target[c - 2]))) continue;
+    // Only where a cell from here on turns blank from a glyph.
+    bool something = required;
+    for (int k = c; k <= ScreenColumns && !something; ++k)
+      something = !IsBlank(w.old[k - 1]) && IsBlank(w.target[k - 1]);
+    if (something) columns[count++] = c;
+  }
+  return count;
+}
+
+// Sends one row the cheapest of its ways; with `kind` ScreenEnd an erase of
+// the rest of the screen must be among them. Returns -1 past limit, or when
+// the row leaves no place for a required erase.
+int SendRowBest(std::string* out, Cursor& cursor, const RowWork& w, Erase kind, int limit) {
+  int columns[ScreenColumns];
+  int count = EraseCandidates(w, kind == Erase::ScreenEnd, columns);
+  int bestCost = -1, bestAt = 0;
+  Cursor bestCursor;
+  for (int i = kind == Erase::ScreenEnd ? 0 : -1; i < count; ++i) {
+    int at = i < 0 ? 0 : columns[i];
+    Cursor c = cursor;
+    int cost = SendRow(nullptr, c, w, at, kind, bestCost < 0 ? limit : std::min(limit, bestCost - 1));
+    if (cost >= 0) bestCost = cost, bestAt = at, bestCursor = c;
+  }
+  if (bestCost < 0) return -1;
+  if (out) SendRow(out, cursor, w, bestAt, kind, limit);
+  cursor = bestCursor;
+  return bestCost;
+}
+
+const uint8_t BlankRow[ScreenColumns] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                                         ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                                         ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                                         ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                                         ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+
+// A way to send the whole frame: the order of the rows, and where the screen
+// is erased (before everything, from within one row on, or not at all).
+struct FramePlan {
+  int order[ScreenRows];
+  int rows = 0;
+  bool eraseFirst = false;
+  int eraseRow = 0;  // the row whose send erases the rest of the screen
+};
+
+struct Frame {
+  int targetRow = 0, targetColumn = 0;  // the visible cursor, 0 when hidden
+  RowWork work[ScreenRows];             // against the shown rows
+  RowWork blank[ScreenRows];            // against blank rows
+  int widths[ScreenRows][ScreenColumns + 1];
+  bool changed[ScreenRows];
+  bool filled[ScreenRows];              // the target row is not all blank
+  int filledBelow[ScreenRows + 1];      // glyph bytes of the non-blank cells of rows t..
+  bool blankingBelow[ScreenRows + 1];   // a glyph of rows t.. turns blank
+};
+
+int SendPlan(std::string* out, Cursor cursor, const Frame& f, const FramePlan& plan, int limit,
+             Cursor* endCursor) {
+  int cost = 0;
+  if (plan.eraseFirst) {
+    cost += 4;
+    if (out) *out += EraseScreen;
+  }
+  bool erased = plan.eraseFirst;
+  for (int i = 0; i < plan.rows && cost <= limit; ++i) {
+    int t = plan.order[i];
+    bool here = plan.eraseRow == t + 1;
+    if (!here && (erased ? !f.filled[t] : !f.changed[t])) continue;
+    int sent = SendRowBest(out, cursor, erased ? f.blank[t] : f.work[t],
+                           here ? Erase::ScreenEnd : Erase::None, limit - cost);
+    if (sent < 0) return -1;
+    cost += sent;
+    if (here) erased = true;
+  }
+  if (f.targetRow && cost <= limit) {
+    if (cursor.row != f.targetRow || cursor.column != f.targetColumn) {
+      cost += Move(out, cursor, f.targetRow, f.targetColumn);
+      cursor = {f.targetRow, f.targetColumn, cursor.pinned && f.targetColumn == ScreenColumns};
+    }
+  }
+  if (endCursor) *endCursor = cursor;
+  return cost <= limit ? cost : -1;
 }
 
 }  // namespace
@@ -96,12 +280,14 @@ void AppendRowChanges(std::string& out, ShownFrame& shown, const Screen& model, 
 void ForgetFrame(ShownFrame& shown) {
   shown.known = false;
   shown.row = shown.column = 0;
+  shown.pinned = false;
 }
 
 void SetFrameCleared(ShownFrame& shown) {
   for (auto& row : shown.cells) row.fill(' ');
   shown.known = true;
   shown.row = shown.column = 1;
+  shown.pinned = false;
 }
 
 void AppendCursorShown(std::string& out, ShownFrame& shown) {
@@ -110,6 +296,8 @@ void AppendCursorShown(std::string& out, ShownFrame& shown) {
 }
 
 void AppendFrame(std::string& out, ShownFrame& shown, const Screen& model, FrameView view) {
+  view.rows = std::clamp(view.rows, 1, ScreenRows);
+  view.firstRow = std::clamp(view.firstRow, 1, ScreenRows - view.rows + 1);
   if (!model.cursorVisible && shown.cursorVisible) {
     out += HideCursor;  // before drawing, so it does not wander visibly
     shown.cursorVisible = false;
@@ -118,20 +306,80 @@ void AppendFrame(std::string& out, ShownFrame& shown, const Screen& model, Frame
     out += HomeAndClear;
     SetFrameCleared(shown);
   }
-  for (int r = 1; r <= view.rows; ++r) AppendRowChanges(out, shown, model, r, r + view.firstRow - 1);
+  static thread_local Frame f;  // large: kept between frames, not on the stack
+  f.targetRow = f.targetColumn = 0;
   if (model.cursorVisible) {
-    int row = std::clamp(model.row - view.firstRow + 1, 1, view.rows);
-    int column = std::min(model.column, ScreenColumns);
-    if (shown.row != row || shown.column != column)
-      AppendMoveTo(out, shown.row, shown.column, row, column);
-    shown.row = row;
-    shown.column = column;
-    AppendCursorShown(out, shown);
+    f.targetRow = std::clamp(model.row - view.firstRow + 1, 1, view.rows);
+    f.targetColumn = std::min(model.column, ScreenColumns);
   }
+  bool anyChange = false;
+  f.filledBelow[view.rows] = 0;
+  f.blankingBelow[view.rows] = false;
+  for (int t = view.rows - 1; t >= 0; --t) {
+    const uint8_t* target = model.cells[view.firstRow - 1 + t].data();
+    f.changed[t] = f.filled[t] = false;
+    f.blankingBelow[t] = f.blankingBelow[t + 1];
+    for (int c = 0; c < ScreenColumns; ++c) {
+      f.changed[t] = f.changed[t] || !SameGlyph(shown.cells[t][c], target[c]);
+      f.filled[t] = f.filled[t] || !IsBlank(target[c]);
+      f.blankingBelow[t] = f.blankingBelow[t] || (!IsBlank(shown.cells[t][c]) && IsBlank(target[c]));
+    }
+    int filledBytes = f.changed[t] || f.filled[t] ? PrepareWidths(f.widths[t], target) : 0;
+    f.filledBelow[t] = f.filledBelow[t + 1] + filledBytes;
+    f.work[t] = {t + 1, shown.cells[t].data(), target, f.widths[t]};
+    f.blank[t] = {t + 1, BlankRow, target, f.widths[t]};
+    anyChange = anyChange || f.changed[t];
+  }
+  Cursor start{shown.row, shown.column, shown.pinned};
+
+  // The plans tried: rows top down, bottom up, or outward from the cursor's
+  // row either way first; the screen erased first, or from within a row on.
+  FramePlan plans[4 + 1 + ScreenRows];
+  int planCount = 0;
+  auto ordered = [&](int from, int to, int step, FramePlan& p) {
+    for (int t = from; t != to; t += step) p.order[p.rows++] = t;
+  };
+  int here = std::clamp(start.row, 1, view.rows) - 1;
+  ordered(0, view.rows, 1, plans[planCount++]);
+  if (anyChange) {
+    ordered(view.rows - 1, -1, -1, plans[planCount++]);
+    // Outward only when rows change on both sides of the cursor's row.
+    bool above = false, below = false;
+    for (int t = 0; t < view.rows; ++t) (t < here ? above : below) = (t < here ? above : below) || f.changed[t];
+    if (above && below) {
+      ordered(here, view.rows, 1, plans[planCount]);
+      ordered(here - 1, -1, -1, plans[planCount++]);
+      ordered(here, -1, -1, plans[planCount]);
+      ordered(here + 1, view.rows, 1, plans[planCount++]);
+    }
+    ordered(0, view.rows, 1, plans[planCount]);
+    plans[planCount++].eraseFirst = true;
+    for (int t = 0; t < view.rows; ++t) {
+      ordered(0, view.rows, 1, plans[planCount]);
+      plans[planCount++].eraseRow = t + 1;
+    }
+  }
+  int best = -1, bestPlan = 0;
+  for (int i = 0; i < planCount; ++i) {
+    // Every non-blank cell after an erase of the screen is written again.
+    int erasedFrom = plans[i].eraseFirst ? 0 : plans[i].eraseRow ? plans[i].eraseRow : view.rows;
+    if (best >= 0 && f.filledBelow[erasedFrom] >= best) continue;
+    if (erasedFrom < view.rows && !f.blankingBelow[erasedFrom ? erasedFrom - 1 : 0]) continue;
+    int cost = SendPlan(nullptr, start, f, plans[i], best < 0 ? 1 << 30 : best - 1, nullptr);
+    if (cost >= 0) best = cost, bestPlan = i;
+  }
+  Cursor end = start;
+  SendPlan(&out, start, f, plans[bestPlan], 1 << 30, &end);
+  for (int t = 0; t < view.rows; ++t)
+    std::copy_n(model.cells[view.firstRow - 1 + t].begin(), ScreenColumns, shown.cells[t].begin());
+  shown.row = end.row;
+  shown.column = end.column;
+  shown.pinned = end.pinned;
+  if (model.cursorVisible) AppendCursorShown(out, shown);
 }
 
 void AppendSmallWindowNotice(std::string& out, ShownFrame& shown) {
-  static const char* const Lines[] = {"Ikkuna on liian pieni:", "tarvitaan 80 x 25 merkki\xc3\xa4.",
+  static const char* const Lines[] = {"Ikkuna on liian pieni:", "tarvitaan 80 x 24 merkki\xc3\xa4.",
                                       "Suurenna ikkunaa."};
   out += HideCursor;
   out += HomeAndClear;

@@ -16,20 +16,30 @@ struct ShownFrame {
   std::array<std::array<uint8_t, ScreenColumns>, ScreenRows> cells{};
   int row = 0;  // terminal cursor, 1-based; 0 when not known
   int column = 0;
+  // The cursor stands in column 80 because a glyph was written there. With
+  // autowrap off it stays there, but a terminal may still hold a pending
+  // wrap, so moves to the left are made from a fresh column (CR or a cursor
+  // position), never by BS or ESC [ n D.
+  bool pinned = false;
   bool cursorVisible = false;
 };
 
 // Which model rows the terminal shows: model rows firstRow..firstRow+rows-1
-// appear on terminal rows 1..rows (all 25 on a terminal of at least 25 rows;
-// 24 of them on one of exactly 24, console/frame_view.h).
+// on terminal rows 1..rows (all 25 on a terminal of at least 25 rows; 24 of
+// them on one of exactly 24, console/frame_view.h); the cursor maps the same
+// way, and a cursor outside the view stands on the nearest row of the view.
 struct FrameView { int firstRow = 1; int rows = ScreenRows; };
 
-// Appends to out the bytes that turn the terminal from `shown` into `model`
-// seen through view, and records the result in shown (in terminal rows). Only changed cells are sent, in runs, with
-// a cursor move only where the cursor is not already at the cell; nothing at
-// all when nothing changed. The visible cursor ends at the model's cursor
-// (past the end of a row shows as column 80) when the model shows it; a
-// cursor outside the view stands on the nearest row of the view.
+// Appends to out the bytes that turn the terminal from `shown` into `model`,
+// and records the result in shown; nothing at all when nothing changed. Of
+// the ways to send the changed cells it takes the one with the fewest bytes
+// among: writing the glyphs (bridging short unchanged gaps), erasing to the
+// end of a row where the rest of it turns blank, erasing the screen from a
+// cell on or whole where most of it turns blank, and moving the cursor by
+// BS, CR, LF, reverse index, ESC [ n A/B/C/D or a full position, rows taken
+// top down, bottom up, or outward from the cursor's row. A glyph costs its
+// UTF-8 length. The visible cursor ends at the model's cursor (past the end
+// of a row shows as column 80) when the model shows it.
 // REQUIRES: shown was last drawn through the same view, or is not known.
 void AppendFrame(std::string& out, ShownFrame& shown, const Screen& model, FrameView view = {});
 

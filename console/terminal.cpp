@@ -18,9 +18,10 @@ namespace {
 // The sequences of the edge itself; the frames come from console/presenter.h.
 
 // Start of a run: the rest goes out at once.
-constexpr char OpeningBytes[] = "\x1b[?25l\x1b[?7l\x1b[?2004h\x1b[H\x1b[2J";
-// After a stop or continue the terminal may have been used by others.
-constexpr char ResumeBytes[] = "\x1b[?25l\x1b[?7l\x1b[?2004h";
+constexpr char OpeningBytes[] = "\x1b[?25l\x1b[?7l\x1b[?2004h\x1b[m\x1b[H\x1b[2J";
+// After a stop or continue the terminal may have been used by others. Default
+// colours (ESC [ m) make the cells an erase leaves the model's blanks.
+constexpr char ResumeBytes[] = "\x1b[?25l\x1b[?7l\x1b[?2004h\x1b[m";
 constexpr char RestoreBytes[] = "\x1b[?7h\x1b[?2004l\x1b[?25h";
 // At the end the cursor is shown by the last frame.
 constexpr char ModesOff[] = "\x1b[?7h\x1b[?2004l";

@@ -11,18 +11,29 @@
 //                                 bracketed paste on while running (pastes come
 //                                 marked, console/key_decoder.h); off at the
 //                                 end, on a stop and in the emergency restore
+//   ESC [ m                       default colours, at the start and after a
+//                                 stop: erased cells are then the model's blanks
 //   ESC [ H ESC [ 2 J             home and clear: once at the start, and before
 //                                 a repaint after a resize or a stop
+//   ESC [ 2 J                     clear, where most of the screen turns blank
+//   ESC [ J                       erase from the cursor to the end of the
+//                                 screen, where the rest of it turns blank
+//   ESC [ K                       erase from the cursor to the end of the row,
+//                                 where the rest of the row turns blank
 //   ESC [ row ; col H             cursor position (ESC [ row H for column 1,
-//                                 ESC [ H for the home cell)
-//   BS (8), repeated              cursor left on the same row, where shorter
-//   CR (13), then LF (10)s        cursor to column 1 of the same or a lower
-//                                 row, where shorter (never from row 25)
-//   ESC [ n C                     cursor n columns right, where shorter
+//                                 ESC [ ; col H for row 1, ESC [ H for home)
+//   BS (8), repeated              cursor left on the same row
+//   CR (13)                       cursor to column 1
+//   LF (10), repeated             cursor down (never on the last row)
+//   ESC M, repeated               reverse index: cursor up (never on row 1)
+//   ESC [ n A / B / C / D         cursor up / down / right / left n (n left
+//                                 out when 1)
 //   CR LF                         at the end and on a stop: the cursor to a
 //                                 fresh line below the last row written, so a
 //                                 shell prompt does not stand after our text
 //   BEL                           the bell
+// The moves are taken only where shorter than a cursor position; a cursor
+// held in column 80 after a glyph there is never moved left by BS or D.
 // Every cell goes out as its code page 437 glyph in UTF-8, so no byte of the
 // model can reach the terminal as a control. No alternate screen, no RIS and
 // no clear at the end: the last screen stays.

@@ -9,90 +9,11 @@
 #include "console/cp437.h"
 #include "console/screen.h"
 #include "console/terminal.h"
+#include "tests/terminal_emulator.h"
 
 namespace {
 
-struct Emulator {
-  std::string cells[ScreenRows][ScreenColumns];  // UTF-8 glyph per cell
-  int row = 1, column = 1;
-  bool cursorVisible = true;
-  bool autowrap = true;
-
-  Emulator() { Clear(); }
-  void Clear() {
-    for (auto& r : cells)
-      for (auto& c : r) c = " ";
-  }
-
-  // Applies a frame; returns an error text for anything unexpected.
-  std::string Apply(const std::string& bytes) {
-    size_t i = 0;
-    while (i < bytes.size()) {
-      uint8_t b = static_cast<uint8_t>(bytes[i]);
-      if (b == 0x1b) {
-        if (i + 1 >= bytes.size() || bytes[i + 1] != '[') return "bare ESC";
-        size_t j = i + 2;
-        std::string params;
-        while (j < bytes.size() && ((bytes[j] >= '0' && bytes[j] <= '9') || bytes[j] == ';' ||
-                                    bytes[j] == '?'))
-          params += bytes[j++];
-        if (j >= bytes.size()) return "cut sequence";
-        char final = bytes[j];
-        i = j + 1;
-        if (final == 'H') {
-          int r = 1, c = 1;
-          if (!params.empty() && sscanf(params.c_str(), "%d;%d", &r, &c) < 1) return "bad CUP";
-          if (r < 1 || r > ScreenRows || c < 1 || c > ScreenColumns) return "CUP outside";
-          row = r;
-          column = c;
-        } else if (final == 'C' && !params.empty() && params.find_first_of(";?") == std::string::npos) {
-          column = std::min(ScreenColumns, column + std::stoi(params));
-        } else if (final == 'J' && params == "2") {
-          Clear();
-        } else if (params == "?25" && (final == 'l' || final == 'h')) {
-          cursorVisible = final == 'h';
-        } else if (params == "?7" && (final == 'l' || final == 'h')) {
-          autowrap = final == 'h';
-        } else {
-          return "unexpected sequence " + params + final;
-        }
-        continue;
-      }
-      if (b == '\b' || b == '\r' || b == '\n') {
-        if (b == '\b' && column > 1) --column;
-        if (b == '\r') column = 1;
-        if (b == '\n' && row == ScreenRows) return "line feed on the last row scrolls";
-        if (b == '\n') ++row;
-        ++i;
-        continue;
-      }
-      if (b < 0x20 || b == 0x7f || (b >= 0x80 && b < 0xC0)) return "control or stray byte";
-      size_t length = b < 0x80 ? 1 : b < 0xE0 ? 2 : 3;
-      if (i + length > bytes.size()) return "cut glyph";
-      std::string glyph = bytes.substr(i, length);
-      if (glyph == "\xc2\x80" || (glyph[0] == '\xc2' && static_cast<uint8_t>(glyph[1]) < 0xA0))
-        return "C1 control";
-      i += length;
-      if (autowrap) return "autowrap must be off while drawing";
-      cells[row - 1][column - 1] = glyph;
-      if (column < ScreenColumns) ++column;
-    }
-    return "";
-  }
-
-  // What the model must look like on this terminal.
-  std::string Mismatch(const Screen& model) const {
-    for (int r = 1; r <= ScreenRows; ++r)
-      for (int c = 1; c <= ScreenColumns; ++c)
-        if (cells[r - 1][c - 1] != Cp437Glyph(model.At(r, c)))
-          return "cell " + std::to_string(r) + "," + std::to_string(c);
-    if (cursorVisible != model.cursorVisible) return "cursor visibility";
-    if (model.cursorVisible &&
-        (row != model.row || column != std::min(model.column, ScreenColumns)))
-      return "cursor position";
-    return "";
-  }
-};
+using Emulator = TerminalEmulator;
 
 // A terminal just opened: cleared, cursor hidden and home, autowrap off.
 struct Fixture {
@@ -179,7 +100,7 @@ TEST(Presenter, BridgesShortGapsInARun) {
   f.model.cells[4][2] = 'Y';  // "XbYdef..."
   std::string out;
   AppendFrame(out, f.shown, f.model);
-  EXPECT_EQ(out, "\x1b[5HXbY");
+  EXPECT_EQ(out, "\rXbY");
 }
 
 TEST(Presenter, StoryBytesShowAsGlyphs) {
@@ -238,10 +159,10 @@ TEST(Presenter, FrameNotKnownToBeShownIsClearedAndRepainted) {
        [](Fixture& f) {
          std::string out;
          AppendSmallWindowNotice(out, f.shown);
-         EXPECT_NE(out.find("tarvitaan 80 x 25 merkki\xc3\xa4."), std::string::npos);
+         EXPECT_NE(out.find("tarvitaan 80 x 24 merkki\xc3\xa4."), std::string::npos);
          EXPECT_EQ(f.terminal.Apply(out), "");
        },
-       "\x1b[H\x1b[2J\r\nHei"},
+       "\x1b[H\x1b[2J\nHei"},  // from home, a line feed alone reaches row 2
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

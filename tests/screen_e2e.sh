@@ -58,7 +58,7 @@ th_check "resize: notice in a 70 x 20 window" th_wait_text "Ikkuna on liian pien
 th_settle
 th_check "resize: notice asks for 80 x 25" th_equals "$(th_capture | grep -v '^ *$' | sed 's/^ *//')" \
   "Ikkuna on liian pieni:
-tarvitaan 80 x 25 merkkiä.
+tarvitaan 80 x 24 merkkiä.
 Suurenna ikkunaa."
 th_resize 80 25
 th_wait_equals "$before" th_capture > /dev/null && th_settle
