@@ -1,6 +1,6 @@
 // The model seen through a terminal of 24 rows, and the cursor handed to the
-// shell at the end: real screens of the program drawn on a small emulator of
-// a terminal of any height that scrolls on a line feed at its bottom row.
+// shell at the end: real screens of the program drawn on the strict test
+// emulator, which at the hand-over may scroll on a line feed at its bottom row.
 #include "console/frame_view.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +8,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "app/run_program.h"
 #include "console/cp437.h"
@@ -17,87 +16,30 @@
 #include "editor/title_screen.h"
 #include "story/save_story.h"
 #include "story/story.h"
+#include "tests/terminal_emulator.h"
 #include "text/line_edit.h"
 
 namespace {
 
-// Cursor moves, clears, the modes, and glyphs; scrolls on a line feed at the
-// bottom row. Anything else fails the test.
-struct Terminal24 {
-  int rows;
-  std::vector<std::vector<std::string>> cells;
-  int row = 1, column = 1;
-  bool cursorVisible = false;
-  int scrolled = 0;
+// A terminal of the given height just opened: cursor hidden, autowrap off,
+// its content not known to the presenter (as ShownFrame{} has it).
+TerminalEmulator OpenedTerminal(int rows = 24) {
+  TerminalEmulator terminal(rows);
+  EXPECT_EQ(terminal.Apply("\x1b[?25l\x1b[?7l"), "");
+  return terminal;
+}
 
-  explicit Terminal24(int height = 24)
-      : rows(height), cells(height, std::vector<std::string>(ScreenColumns, " ")) {}
-
-  void Apply(const std::string& bytes) {
-    size_t i = 0;
-    while (i < bytes.size()) {
-      uint8_t b = static_cast<uint8_t>(bytes[i]);
-      if (b == 0x1b) {
-        ASSERT_LT(i + 1, bytes.size());
-        ASSERT_EQ(bytes[i + 1], '[');
-        size_t j = i + 2;
-        while (j < bytes.size() && (isdigit(bytes[j]) || bytes[j] == ';' || bytes[j] == '?')) ++j;
-        ASSERT_LT(j, bytes.size());
-        std::string params = bytes.substr(i + 2, j - i - 2);
-        char final = bytes[j];
-        i = j + 1;
-        if (final == 'H') {
-          int r = 1, c = 1;
-          if (!params.empty()) sscanf(params.c_str(), "%d;%d", &r, &c);
-          ASSERT_TRUE(r >= 1 && r <= rows && c >= 1 && c <= ScreenColumns) << "CUP outside";
-          row = r;
-          column = c;
-        } else if (final == 'C') {
-          column = std::min(ScreenColumns, column + std::stoi(params));
-        } else if (final == 'J' && params == "2") {
-          for (auto& r : cells) r.assign(ScreenColumns, " ");
-        } else if (params == "?25") {
-          cursorVisible = final == 'h';
-        } else if (params != "?7" && params != "?2004") {
-          FAIL() << "unexpected sequence " << params << final;
-        }
-        continue;
-      }
-      ++i;
-      if (b == '\b') {
-        if (column > 1) --column;
-      } else if (b == '\r') {
-        column = 1;
-      } else if (b == '\n') {
-        if (row < rows) {
-          ++row;
-        } else {
-          cells.erase(cells.begin());
-          cells.emplace_back(ScreenColumns, " ");
-          ++scrolled;
-        }
-      } else {
-        ASSERT_GE(b, 0x20) << "control byte";
-        size_t length = b < 0x80 ? 1 : b < 0xE0 ? 2 : 3;
-        cells[row - 1][column - 1] = bytes.substr(i - 1, length);
-        i += length - 1;
-        if (column < ScreenColumns) ++column;
-      }
-    }
-  }
-
-  // Terminal row r shows model row modelRow.
-  bool RowShows(int r, const Screen& model, int modelRow) const {
-    for (int c = 1; c <= ScreenColumns; ++c)
-      if (cells[r - 1][c - 1] != Cp437Glyph(model.At(modelRow, c))) return false;
-    return true;
-  }
-  bool RowBlank(int r) const {
-    for (const std::string& cell : cells[r - 1])
-      if (cell != " ") return false;
-    return true;
-  }
-};
+// Terminal row r shows model row modelRow.
+bool RowShows(const TerminalEmulator& terminal, int r, const Screen& model, int modelRow) {
+  for (int c = 1; c <= ScreenColumns; ++c)
+    if (terminal.cells[r - 1][c - 1] != Cp437Glyph(model.At(modelRow, c))) return false;
+  return true;
+}
+bool RowBlank(const TerminalEmulator& terminal, int r) {
+  for (const std::string& cell : terminal.cells[r - 1])
+    if (cell != " ") return false;
+  return true;
+}
 
 // Draws model on a fresh terminal through the view ChooseView gives it, and
 // checks every terminal row and the cursor against the model.
@@ -105,13 +47,13 @@ void ExpectShownThrough(const Screen& model, FrameView expected) {
   FrameView view = ChooseView(model, 24);
   ASSERT_EQ(view.firstRow, expected.firstRow);
   ASSERT_EQ(view.rows, expected.rows);
-  Terminal24 terminal;
+  TerminalEmulator terminal = OpenedTerminal();
   ShownFrame shown;
   std::string out;
   AppendFrame(out, shown, model, view);
-  terminal.Apply(out);
+  ASSERT_EQ(terminal.Apply(out), "") << testing::PrintToString(out);
   for (int r = 1; r <= 24; ++r)
-    EXPECT_TRUE(terminal.RowShows(r, model, r + view.firstRow - 1)) << "terminal row " << r;
+    EXPECT_TRUE(RowShows(terminal, r, model, r + view.firstRow - 1)) << "terminal row " << r;
   EXPECT_EQ(terminal.cursorVisible, model.cursorVisible);
   if (model.cursorVisible) {
     EXPECT_EQ(terminal.row, model.row - view.firstRow + 1);
@@ -215,7 +157,7 @@ TEST(FrameView, OtherHeightsShowAllRows) {
 TEST(FrameView, ChangesThroughALowerViewKeepTheTerminalEqualToItsRows) {
   Frames f;
   const FrameView view{2, 24};
-  Terminal24 terminal;
+  TerminalEmulator terminal = OpenedTerminal();
   ShownFrame shown;
   for (int step = 0; step < 6; ++step) {
     SCOPED_TRACE(step);
@@ -224,8 +166,8 @@ TEST(FrameView, ChangesThroughALowerViewKeepTheTerminalEqualToItsRows) {
     MoveCursor(f.screen, 2 + step * 4, 1 + step * 15);
     std::string out;
     AppendFrame(out, shown, f.screen, view);
-    terminal.Apply(out);
-    for (int r = 1; r <= 24; ++r) EXPECT_TRUE(terminal.RowShows(r, f.screen, r + 1)) << r;
+    ASSERT_EQ(terminal.Apply(out), "") << testing::PrintToString(out);
+    for (int r = 1; r <= 24; ++r) EXPECT_TRUE(RowShows(terminal, r, f.screen, r + 1)) << r;
     if (f.screen.cursorVisible) {
       EXPECT_EQ(terminal.row, f.screen.row - 1);
     }
@@ -272,18 +214,19 @@ TEST(FrameView, FreshLineForTheShellBelowTheLastRowWritten) {
     c.draw(model);
     ShowCursor(model, true);
     FrameView view = ChooseView(model, c.terminalRows);
-    Terminal24 terminal(c.terminalRows);
+    TerminalEmulator terminal = OpenedTerminal(c.terminalRows);
+    terminal.allowScroll = true;
     ShownFrame shown;
     std::string out;
     AppendFrame(out, shown, model, view);
     AppendFreshLine(out, model, view, c.terminalRows);
-    terminal.Apply(out);
+    ASSERT_EQ(terminal.Apply(out), "") << testing::PrintToString(out);
     EXPECT_EQ(terminal.column, 1);
     EXPECT_EQ(terminal.row, c.cursorRow);
     EXPECT_EQ(terminal.scrolled, c.scrolled);
-    for (int r = terminal.row; r <= c.terminalRows; ++r) EXPECT_TRUE(terminal.RowBlank(r)) << r;
+    for (int r = terminal.row; r <= c.terminalRows; ++r) EXPECT_TRUE(RowBlank(terminal, r)) << r;
     // Nothing written is lost but what scrolled off the top.
     for (int r = 1; r <= std::min(view.rows, c.terminalRows) - c.scrolled; ++r)
-      EXPECT_TRUE(terminal.RowShows(r, model, r + view.firstRow - 1 + c.scrolled)) << r;
+      EXPECT_TRUE(RowShows(terminal, r, model, r + view.firstRow - 1 + c.scrolled)) << r;
   }
 }

@@ -3,13 +3,17 @@
 // depend on a terminal's quirks, as an error: a scroll (LF on the last row,
 // reverse index on the first), a move outside the screen, a glyph while
 // autowrap is on, a move to the left from a cursor held in the last column.
+// A test that hands the terminal back to a shell may allow a line feed on the
+// last row to scroll the screen up, as a real terminal does, and count it.
 #ifndef SEIKKAILU_TESTS_TERMINAL_EMULATOR_H_
 #define SEIKKAILU_TESTS_TERMINAL_EMULATOR_H_
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "console/cp437.h"
 #include "console/presenter.h"
@@ -17,13 +21,17 @@
 
 struct TerminalEmulator {
   int rows = ScreenRows;
-  std::string cells[ScreenRows][ScreenColumns];  // UTF-8 glyph per cell
+  std::vector<std::array<std::string, ScreenColumns>> cells;  // UTF-8 glyph per cell
   int row = 1, column = 1;
   bool held = false;  // a glyph was written in the last column
   bool cursorVisible = true;
   bool autowrap = true;
+  bool allowScroll = false;  // a line feed on the last row scrolls up instead of failing
+  int scrolled = 0;          // the scrolls so made
 
-  explicit TerminalEmulator(int rowCount = ScreenRows) : rows(rowCount) { EraseCells(1, 1, rows, ScreenColumns); }
+  explicit TerminalEmulator(int rowCount = ScreenRows) : rows(std::max(rowCount, 1)), cells(rows) {
+    EraseCells(1, 1, rows, ScreenColumns);
+  }
 
   void EraseCells(int fromRow, int fromColumn, int toRow, int toColumn) {
     for (int r = fromRow; r <= toRow; ++r)
@@ -63,8 +71,15 @@ struct TerminalEmulator {
         column = 1;
         held = false;
       } else if (b == '\n') {
-        if (row == rows) return "line feed on the last row scrolls";
-        ++row;
+        if (row < rows) {
+          ++row;
+        } else if (allowScroll) {
+          std::rotate(cells.begin(), cells.begin() + 1, cells.end());
+          EraseCells(rows, 1, rows, ScreenColumns);
+          ++scrolled;
+        } else {
+          return "line feed on the last row scrolls";
+        }
       } else if (b == '\a') {
       } else {
         if (b < 0x20 || b == 0x7f || (b >= 0x80 && b < 0xC0)) return "control or stray byte";
