@@ -235,6 +235,7 @@ std::vector<Step> RunSteps(const std::string& story) {
 }
 
 constexpr char AutowrapOn[] = "\x1b[?7h";
+bool boundBroken = false;  // some change took fewer bytes than its bound
 
 // Sends the steps through one chain of frames, as the terminal edge does
 // (the last with the cursor shown and autowrap on), and prints each change.
@@ -260,6 +261,12 @@ void PrintChanges(const char* storyName, const std::vector<Step>& steps) {
     lower = std::ceil(lower - 1e-9);
     std::printf("  %-45s %5zu %7.0f  %.2f\n", steps[i].name.c_str(), out.size(), lower,
                 lower > 0 ? out.size() / lower : 1.0);
+    // The presenter's bytes are a string of the kinds bounded: fewer than the
+    // bound means the bound is wrong.
+    if (out.size() < lower) {
+      std::printf("  ^ fewer bytes than the lower bound: the bound is wrong\n");
+      boundBroken = true;
+    }
   }
 }
 
@@ -289,5 +296,5 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  return 0;
+  return boundBroken ? 1 : 0;
 }

@@ -14,10 +14,19 @@
 //     nodes: entered at the run's first cell, left after its last. Runs of
 //     cells that turn blank are written (as the others, at least one byte a
 //     cell) or erased. A row either has no line erase, and all its blank
-//     runs are written nodes, or has one: a node of three bytes at least,
-//     entered and left anywhere in the row, and no blank run nodes. Both
-//     are tried for up to eight rows of several blank runs; in other rows
-//     the longest run is a node that is written or stands for the erase,
+//     runs are written nodes, or has one, and no blank run nodes. The row's
+//     unchanged glyphs lie in columns first..after-1. A line erase that
+//     blanks none of them (ESC [ K from `after` on, ESC [ 1 K before
+//     `first`) is a node of 3 bytes at the column where it is issued, one
+//     kind per such column. One that blanks some blanks the last of them
+//     (ESC [ K before it, ESC [ 2 K) or the first (ESC [ 1 K on or after
+//     it), which must then be written again: an erase node of 3 bytes at
+//     any column, and a node writing that glyph, of two kinds. With one
+//     blank run, its node has the written kind and the kinds of an erase
+//     that blanks no glyph. These ways are enumerated for as many rows as
+//     keep them to 256 combinations; in the rows past those, and at a
+//     screen erase's edge, the longest run is a node that is written or
+//     stands for the erase (3 bytes, entered and left anywhere in the row),
 //     and the others may be left out (if the longest is written, an erase
 //     covering the others costs bytes left uncounted). In a row at the
 //     edge of a screen erase every blank run may be left out. Rows wholly
@@ -43,7 +52,11 @@
 //     The path is also a tree hanging from the start, so the cheapest such
 //     tree (Chu-Liu/Edmonds) bounds it too; the bound takes the larger of
 //     the two, as each is sound and the two relax different things (the
-//     assignment allows cycles, the tree allows branches).
+//     assignment allows cycles, the tree allows branches). Both let a node
+//     be entered in one kind and left in another (an erase entered at one
+//     column and left at another); a path uses one kind of each node, so
+//     the bound may split a node's kinds in two and take the lesser of the
+//     two bounds, branching on until a budget is spent.
 //  4. Cases. Screen erases are enumerated by the rows they cover wholly from
 //     the top (ESC [ 1 J, 4 bytes) and from the bottom (ESC [ J, 3 bytes),
 //     each a node anywhere in its edge row, where it must be issued; with
@@ -167,10 +180,11 @@ inline double Distance(Place a, Place b) {
   return rows->rowToRow[a.row][b.row];
 }
 
-// A node in up to two kinds: each with its entry, exit and own cost.
+// A node in one or more kinds: each with its entry, exit and own cost.
+constexpr int MaxKinds = 1 + ScreenColumns;  // written, or a line erase at one of the columns
 struct Node {
-  Place in[2], out[2];
-  double cost[2];
+  Place in[MaxKinds], out[MaxKinds];
+  double cost[MaxKinds];
   int kinds = 1;
   bool droppable = false;  // may be left out of the path at no cost
 };
@@ -342,7 +356,7 @@ inline double TreeBound(const std::vector<Node>& all, Place start, Place final, 
   for (const Node& n : all)
     if (!n.droppable) nodes.push_back(n);
   int n = static_cast<int>(nodes.size());
-  auto cheapest = [](const Node& x) { return x.kinds == 1 ? x.cost[0] : std::min(x.cost[0], x.cost[1]); };
+  auto cheapest = [](const Node& x) { return *std::min_element(x.cost, x.cost + x.kinds); };
   std::vector<Edge> edges;
   for (int from = 0; from <= n; ++from)
     for (int to = 1; to <= n + 1; ++to) {
@@ -365,6 +379,37 @@ inline double TreeBound(const std::vector<Node>& all, Place start, Place final, 
   return Arborescence(n + 2, 0, std::move(edges));
 }
 
+// The path bounds let a node be entered in one kind and left in another
+// (an erase entered at one column and left at another). A path uses one
+// kind of each node, so splitting a node's kinds in two, the least of the
+// two bounds bounds the path too: depth first, the node of most kinds split
+// each time, until `budget` bounds are spent or a branch reaches `enough`.
+inline double SplitKinds(std::vector<Node>& nodes, Place start, Place final, bool finalNeeded, double enough,
+                         int& budget) {
+  double value = std::max(PathBound(nodes, start, final, finalNeeded, 20), TreeBound(nodes, start, final, finalNeeded));
+  --budget;
+  size_t widest = 0;
+  for (size_t i = 0; i < nodes.size(); ++i)
+    if (nodes[i].kinds > nodes[widest].kinds) widest = i;
+  if (value >= enough || budget <= 0 || nodes.empty() || nodes[widest].kinds < 2) return value;
+  Node whole = nodes[widest];
+  int half = whole.kinds / 2;
+  double least = Infinite;
+  for (int part = 0; part < 2 && least > value; ++part) {
+    Node& n = nodes[widest];
+    int from = part ? half : 0, to = part ? whole.kinds : half;
+    n.kinds = 0;
+    for (int k = from; k < to; ++k, ++n.kinds) {
+      n.in[n.kinds] = whole.in[k];
+      n.out[n.kinds] = whole.out[k];
+      n.cost[n.kinds] = whole.cost[k];
+    }
+    least = std::min(least, SplitKinds(nodes, start, final, finalNeeded, enough, budget));
+  }
+  nodes[widest] = whole;
+  return std::max(value, least);
+}
+
 // The least bytes of any string of the kinds above that turns `old` with the
 // cursor at (row, column) into `target`, the cursor left at (finalRow,
 // finalColumn) when finalNeeded; visibility and mode sequences not included.
@@ -377,8 +422,13 @@ inline double LowerBound(const Cells& old, const Cells& target, int row, int col
     std::vector<Node> nodes;
     double fixed;
   };
+  // One way a row may go: its nodes and the least bytes they cost.
+  struct Option {
+    double bytes;
+    std::vector<Node> nodes;
+  };
   std::vector<Case> cases;
-  constexpr int MaxChoiceRows = 8;  // rows beyond these take the looser form
+  constexpr size_t MaxCombinations = 256;  // rows past these take the looser form
   // top: rows 1..top-1 wholly erased from the top, row top at its edge (0:
   // no such erase); bottom: rows bottom+1..25 wholly erased, row bottom at
   // its edge.
@@ -391,8 +441,16 @@ inline double LowerBound(const Cells& old, const Cells& target, int row, int col
       struct Run {
         int row, first, end, bytes;
       };
+      auto runNode = [](const Run& run) {
+        Node n;
+        n.in[0] = {run.row, run.first};
+        n.out[0] = {run.row, run.end};
+        n.cost[0] = run.bytes;
+        return n;
+      };
       std::vector<Node> fixedNodes;
-      std::vector<std::vector<Run>> choiceRows;  // rows of two or more blank runs
+      std::vector<std::vector<Option>> choices;  // rows whose ways are enumerated
+      size_t combinations = 1;
       double glyphs = 0;
       for (int r : {top, bottom}) {
         if (!r) continue;
@@ -421,31 +479,79 @@ inline double LowerBound(const Cells& old, const Cells& target, int row, int col
             blanks.push_back(run);
             continue;
           }
-          Node n;
-          n.in[0] = {r, a};
-          n.out[0] = {r, run.end};
-          n.cost[0] = bytes;
           glyphs += bytes;
-          fixedNodes.push_back(n);
+          fixedNodes.push_back(runNode(run));
         }
         if (blanks.empty()) continue;
-        bool choice = !edge(r) && blanks.size() > 1 && choiceRows.size() < MaxChoiceRows;
-        if (choice) {
-          choiceRows.push_back(blanks);
-          continue;
-        }
-        // One blank run, or past the enumerated rows: the longest run is
-        // written or stands for the row's line erase, the others may be
-        // left out (if the longest is written, an erase covering the others
-        // costs bytes left uncounted). At a screen erase's edge all may go.
         size_t longest = 0;
         for (size_t i = 0; i < blanks.size(); ++i)
           if (blanks[i].end - blanks[i].first > blanks[longest].end - blanks[longest].first) longest = i;
+        size_t ways = blanks.size() > 1 ? 3 : 2;
+        if (!edge(r) && combinations * ways <= MaxCombinations) {
+          // The row's unchanged glyphs: the first at column `first`, the
+          // last ending before column `after` (none: first is 0).
+          int first = 0, after = 0;
+          for (int c = 1; c <= ScreenColumns; ++c)
+            if (!Blank(t[c - 1]) && Same(o[c - 1], t[c - 1])) after = c + 1, first = first ? first : c;
+          // A line erase that blanks none of them: ESC [ K from `after` on,
+          // ESC [ 1 K before `first`; a node where it is issued.
+          Node spare;
+          spare.kinds = 0;
+          for (int c = 1; c <= ScreenColumns; ++c)
+            if (!first || c >= after || c < first) {
+              spare.in[spare.kinds] = spare.out[spare.kinds] = {r, c};
+              spare.cost[spare.kinds++] = 3;
+            }
+          std::vector<Option> options;
+          // One that blanks some: then the last or the first of them is
+          // blanked (ESC [ K before it, ESC [ 1 K on or after it, ESC [ 2 K
+          // both) and written again after the erase.
+          if (first) {
+            Node erase, again;
+            erase.kinds = 0;
+            for (int c = 1; c <= ScreenColumns; ++c) {
+              erase.in[erase.kinds] = erase.out[erase.kinds] = {r, c};
+              erase.cost[erase.kinds++] = 3;
+            }
+            again.kinds = 2;
+            again.in[0] = {r, after - 1};
+            again.out[0] = {r, std::min(after, ScreenColumns)};
+            again.cost[0] = Width(t[after - 2]);
+            again.in[1] = {r, first};
+            again.out[1] = {r, std::min(first + 1, ScreenColumns)};
+            again.cost[1] = Width(t[first - 1]);
+            options.push_back({3 + std::min(again.cost[0], again.cost[1]), {erase, again}});
+          }
+          if (spare.kinds) {
+            if (blanks.size() > 1) {
+              options.push_back({3, {spare}});
+            } else {
+              // One blank run: written, or an erase that blanks no glyph.
+              Node n = runNode(blanks[0]);
+              for (int k = 0; k < spare.kinds; ++k, ++n.kinds) {
+                n.in[n.kinds] = n.out[n.kinds] = spare.in[k];
+                n.cost[n.kinds] = 3;
+              }
+              options.push_back({std::min(3.0, n.cost[0]), {n}});
+            }
+          }
+          // No line erase: every blank run written.
+          if (blanks.size() > 1 || !spare.kinds) {
+            Option all{0, {}};
+            for (const Run& run : blanks) all.bytes += run.bytes, all.nodes.push_back(runNode(run));
+            options.push_back(all);
+          }
+          combinations *= options.size();
+          choices.push_back(std::move(options));
+          continue;
+        }
+        // At a screen erase's edge, or past the enumerated rows: the longest
+        // run is written or stands for the row's line erase, 3 bytes
+        // anywhere in the row, the others may be left out (if the longest
+        // is written, an erase covering the others costs bytes left
+        // uncounted). At a screen erase's edge all may go.
         for (size_t i = 0; i < blanks.size(); ++i) {
-          Node n;
-          n.in[0] = {r, blanks[i].first};
-          n.out[0] = {r, blanks[i].end};
-          n.cost[0] = blanks[i].bytes;
+          Node n = runNode(blanks[i]);
           if (i == longest) {
             n.kinds = 2;
             n.in[1] = n.out[1] = {r, 0};
@@ -455,47 +561,37 @@ inline double LowerBound(const Cells& old, const Cells& target, int row, int col
           fixedNodes.push_back(n);
         }
       }
-      // A row of several blank runs either has no line erase, and all of
-      // them are written, or has one: three bytes at least, issued somewhere
-      // in the row, and every run may be left out.
-      for (unsigned mask = 0; mask < (1u << choiceRows.size()); ++mask) {
+      for (size_t combination = 0; combination < combinations; ++combination) {
         double cheap = fixed + glyphs;  // the erases' bytes are in their nodes
-        std::vector<Node> nodes = fixedNodes;
-        for (size_t i = 0; i < choiceRows.size(); ++i) {
-          if (mask & (1u << i)) {
-            Node n;
-            n.in[0] = n.out[0] = {choiceRows[i][0].row, 0};
-            n.cost[0] = 3;
-            cheap += 3;
-            nodes.push_back(n);
-          } else {
-            for (const Run& run : choiceRows[i]) {
-              Node n;
-              n.in[0] = {run.row, run.first};
-              n.out[0] = {run.row, run.end};
-              n.cost[0] = run.bytes;
-              cheap += run.bytes;
-              nodes.push_back(n);
-            }
-          }
-        }
+        size_t rest = combination;
+        for (const auto& options : choices) cheap += options[rest % options.size()].bytes, rest /= options.size();
         if (cheap >= best) {
           skipped = std::min(skipped, cheap);
           continue;
+        }
+        std::vector<Node> nodes = fixedNodes;
+        rest = combination;
+        for (const auto& options : choices) {
+          const Option& chosen = options[rest % options.size()];
+          rest /= options.size();
+          nodes.insert(nodes.end(), chosen.nodes.begin(), chosen.nodes.end());
         }
         double path = std::max(PathBound(nodes, start, final, finalNeeded), TreeBound(nodes, start, final, finalNeeded));
         best = std::min(best, fixed + path);
         cases.push_back({fixed + path, std::move(nodes), fixed});
       }
     }
-  // The cheapest cases again, with the assignment's cycles broken, while
-  // they stay below every other case's bound (skipped ones count by their
-  // glyphs and erases).
+  // The cheapest cases again, with the assignment's cycles broken and the
+  // nodes' kinds split, while they stay below every other case's bound
+  // (skipped ones count by their glyphs and erases).
   std::sort(cases.begin(), cases.end(), [](const Case& x, const Case& y) { return x.value < y.value; });
-  // Past the first few the cases count by their own bound.
+  // Past the first 64 the cases count by their own bound.
   double answer = skipped;
   for (size_t i = 0; i < cases.size() && cases[i].value < answer; ++i) {
-    double broken = i < 3 ? cases[i].fixed + PathBound(cases[i].nodes, start, final, finalNeeded, 60) : 0;
+    int budget = 400;
+    double broken =
+        i < 64 ? cases[i].fixed + SplitKinds(cases[i].nodes, start, final, finalNeeded, answer - cases[i].fixed, budget)
+              : 0;
     answer = std::min(answer, std::max(cases[i].value, broken));
   }
   return answer;
