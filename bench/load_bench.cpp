@@ -32,6 +32,7 @@
 #include "story/check_story.h"
 #include "story/load_story.h"
 #include "story/story_file.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -80,12 +81,10 @@ std::string ManyPlaces() {
 }
 
 struct StoryOnDisk {
-  explicit StoryOnDisk(const std::string& bytes) : size(bytes.size()) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "seikkailu-bench-XXXXXX").string();
-    directory = mkdtemp(pattern.data());
+  explicit StoryOnDisk(const std::string& bytes) : directory(folder.path), size(bytes.size()) {
     std::ofstream(directory + "/story.ini", std::ios::binary) << bytes;
   }
-  ~StoryOnDisk() { std::filesystem::remove_all(directory); }
+  TempFolder folder;
   std::string directory;
   size_t size;
 };

@@ -24,6 +24,7 @@
 #include "console/scripted_keys.h"
 #include "console/screen.h"
 #include "screen_bytes.h"
+#include "temp_folder.h"
 
 #ifndef SEIKKAILU_SOURCE_DIR
 #define SEIKKAILU_SOURCE_DIR "."
@@ -210,13 +211,13 @@ std::vector<Step> RunSteps(const std::string& story) {
     script.push_back(Checkpoint(std::to_string(i)));
     script.push_back(keys[i].second);
   }
-  std::string pattern = (std::filesystem::temp_directory_path() / "seikkailu-bench-XXXXXX").string();
-  std::string dir = mkdtemp(pattern.data());
-  std::ofstream(dir + "/story.ini", std::ios::binary) << story;
   Screen screen;
   ScriptedKeys scripted(script, &screen);
-  RunProgram(screen, scripted, dir);
-  std::filesystem::remove_all(dir);
+  {
+    TempFolder folder;
+    std::ofstream(folder.path + "/story.ini", std::ios::binary) << story;
+    RunProgram(screen, scripted, folder.path);
+  }
 
   std::vector<Step> steps;
   for (size_t i = 0; i < std::size(keys); ++i) {

@@ -12,6 +12,7 @@
 #include "report/report_commands.h"
 #include "story/file_access.h"
 #include "story/story_file.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -23,21 +24,11 @@ std::string Text(size_t length, int seed) {
   return text;
 }
 
-// The folder of the story files, removed at the end of the run.
-struct BenchDir {
-  BenchDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "seikkailu-report-bench-XXXXXX").string();
-    path = mkdtemp(pattern.data());
-  }
-  ~BenchDir() { std::filesystem::remove_all(path); }
-  std::string path;
-};
-
 // A story file of 500 places with five choices each, every long text of the
 // given length (0: each text as long as the line editor allows); returns
 // its path.
 std::string WriteStory(size_t textLength) {
-  static const BenchDir directory;
+  static const TempFolder directory;  // removed at the end of the run
   const std::string path = directory.path + "/story-" + std::to_string(textLength) + ".ini";
   if (std::filesystem::exists(path)) return path;
   StoryFileWriter writer;

@@ -12,20 +12,12 @@
 #include <string>
 
 #include "story/file_access.h"
+#include "temp_folder.h"
 
 namespace {
 
-struct Folder {
-  Folder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "seikkailu-bench-XXXXXX").string();
-    path = mkdtemp(pattern.data());
-  }
-  ~Folder() { std::filesystem::remove_all(path); }
-  std::string path;
-};
-
 void Save(benchmark::State& state, bool inPlace) {
-  Folder folder;
+  TempFolder folder;
   const std::string story(static_cast<size_t>(state.range(0)), 'x');
   std::ofstream(folder.path + "/story.ini", std::ios::binary) << story;
   if (inPlace) std::filesystem::create_hard_link(folder.path + "/story.ini", folder.path + "/link.ini");

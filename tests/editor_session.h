@@ -17,6 +17,17 @@
 #include "story/story.h"
 #include "tests/recorded_screen.h"
 
+// Slot p filled in by a test, its choices given as {text, target, notice}.
+inline Place& FillPlace(Story& story, int p, std::string name, std::string description, int count,
+                        std::vector<Choice> choices = {}) {
+  Place& place = PlaceAt(story, p);
+  place.name = std::move(name);
+  place.description = std::move(description);
+  place.choiceCount = static_cast<int16_t>(count);
+  for (size_t c = 0; c < choices.size(); ++c) place.choices[c] = choices[c];
+  return place;
+}
+
 struct EditorSession {
   std::unique_ptr<Story> story = std::make_unique<Story>();
   Screen screen;
@@ -24,15 +35,9 @@ struct EditorSession {
 
   Place& Slot(int p) { return PlaceAt(*story, p); }
 
-  // A place with its choices given as {text, target, notice}.
   Place& Fill(int p, std::string name, std::string description, int count,
               std::vector<Choice> choices = {}) {
-    Place& place = Slot(p);
-    place.name = std::move(name);
-    place.description = std::move(description);
-    place.choiceCount = static_cast<int16_t>(count);
-    for (size_t c = 0; c < choices.size(); ++c) place.choices[c] = choices[c];
-    return place;
+    return FillPlace(*story, p, std::move(name), std::move(description), count, std::move(choices));
   }
 
   // Two places: "Luola" with two choices, "Mets\x84" with none.

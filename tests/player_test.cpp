@@ -35,12 +35,7 @@ struct PlayRun {
 
   Place& Fill(int p, std::string name, std::string description, int count,
               std::vector<Choice> choices = {}) {
-    Place& place = PlaceAt(*story, p);
-    place.name = std::move(name);
-    place.description = std::move(description);
-    place.choiceCount = static_cast<int16_t>(count);
-    for (size_t c = 0; c < choices.size(); ++c) place.choices[c] = choices[c];
-    return place;
+    return FillPlace(*story, p, std::move(name), std::move(description), count, std::move(choices));
   }
 
   // A yard with four choices: a target nobody has; a notice and a name two
