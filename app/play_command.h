@@ -4,9 +4,9 @@
 //
 // PLACE is a place number (ASCII digits only, 1 to 500) or a place name in
 // UTF-8, taken in code page 437 as typing it would give; the first slot with
-// that name is played; an empty PLACE names no place. No PLACE plays from 1. A PLACE is looked up after the
-// load, since a name needs the story: the loading line is then already on the
-// screen.
+// that name is played; an empty PLACE names no place. No PLACE plays from 1.
+// A PLACE is looked up after the load, since a name needs the story: the
+// loading line is then already on the screen.
 #ifndef SEIKKAILU_APP_PLAY_COMMAND_H_
 #define SEIKKAILU_APP_PLAY_COMMAND_H_
 
@@ -14,9 +14,10 @@
 
 #include "console/key_source.h"
 #include "console/screen.h"
+#include "report/exit_status.h"
 
-// A PLACE that names no place.
-constexpr int BadPlaceStatus = 2;
+// A PLACE that names no place: the status of a command line that cannot run.
+constexpr int BadPlaceStatus = CannotRunStatus;
 
 // Returns the exit status: 0 after the farewell or a broken limit, 255 after
 // the fatal stop, BadPlaceStatus with errorLine set (one line, no line end)

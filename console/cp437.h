@@ -19,9 +19,9 @@ std::string_view Cp437Glyph(uint8_t byte);
 // U+00A0 gives 255.
 int Cp437Byte(char32_t codePoint);
 
-// A UTF-8 text (a command-line argument) in code page 437, as typing it
-// would give: ASCII bytes stay, every other character becomes its byte by
-// Cp437Byte. Returns false, with text undefined, for broken UTF-8 or a
+// A UTF-8 text (a command-line argument) in code page 437: ASCII bytes
+// stay, every other character becomes its byte by Cp437Byte (so, unlike a
+// typed key, a glyph of a control byte such as U+266A gives that byte). Returns false, with text undefined, for broken UTF-8 or a
 // character the table lacks.
 bool Utf8ToCp437(std::string_view utf8, std::string& text);
 

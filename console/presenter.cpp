@@ -345,7 +345,7 @@ void AppendFrame(std::string& out, ShownFrame& shown, const Screen& model, Frame
     ordered(view.rows - 1, -1, -1, plans[planCount++]);
     // Outward only when rows change on both sides of the cursor's row.
     bool above = false, below = false;
-    for (int t = 0; t < view.rows; ++t) (t < here ? above : below) = (t < here ? above : below) || f.changed[t];
+    for (int t = 0; t < view.rows; ++t) (t < here ? above : below) |= f.changed[t];
     if (above && below) {
       ordered(here, view.rows, 1, plans[planCount]);
       ordered(here - 1, -1, -1, plans[planCount++]);

@@ -235,8 +235,7 @@ std::string HandBackBytes(Terminal& t, const Screen& model) {
   } else {
     view = ChooseView(last, t.rows);
     UseView(t, view);
-    AppendFrame(out, t.shown, last, view);
-    AppendCursorShown(out, t.shown);
+    AppendFrame(out, t.shown, last, view);  // shows the cursor, as last does
   }
   out += ModesOff;
   AppendFreshLine(out, last, view, t.rows);

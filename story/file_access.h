@@ -1,6 +1,7 @@
-// The story's edge to the file system: the only code that opens "story.ini".
-// Loading reads it part by part into one buffer; saving writes it whole,
-// keeps the old content as a backup, and never cuts a story short.
+// The story's edge to the file system: the only code that opens "story.ini"
+// (and the story files the reports name). Loading reads a file part by part
+// into one buffer; saving writes it whole, keeps the old content as a backup,
+// and never leaves a story cut short for lack of room.
 #ifndef SEIKKAILU_STORY_FILE_ACCESS_H_
 #define SEIKKAILU_STORY_FILE_ACCESS_H_
 

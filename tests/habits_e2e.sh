@@ -49,6 +49,8 @@ th_keys k
 wait_for "Ajetaanks seikkailu??? (k/e)"
 th_keys e
 th_check "80 x 24: status 0" th_equals "$(th_wait_exit)" 0
+th_check "80 x 24: bracketed paste on while running, off at the end" \
+  th_equals "$(th_sent_count '\e[?2004h')$(th_last_mode 2004)" 1l
 th_check "80 x 24: the name saved" cmp -s <(head -n 1 "$dir/story.ini") <(printf 'M\224kin talo\r\n')
 th_check "80 x 24: the farewell" th_equals "$(th_row 12)" "$farewell"
 th_check "80 x 24: cursor on a fresh line" th_equals "$(th_cursor)" "0,12,1"

@@ -4,22 +4,13 @@
 # number and an unknown name end with status 2, one line on standard error
 # and the terminal mode given back.
 # Usage: bash play_e2e.sh PATH-TO-SEIKKAILU SOURCE-DIR
-set -u
-program=$(realpath "$1")
-source_dir=$2
-if ! command -v tmux > /dev/null; then
-  echo "SKIP: tmux missing"
-  exit 77
-fi
-source "$source_dir/tests/tmux_harness.sh"
-th_init
+source "$(dirname "$0")/tmux_harness.sh"; th_begin "$@"
 
 farewell="     Tänks foor jiyysing da tes prougram! Pliis bii bäk suun, rait?"
 any_key="Paina jotain nappia..."
 
 # Waits for TEXT on the pane and a settled screen; a failed wait is a failure.
 wait_for() { th_check "shows '$1'" th_wait_text "$1" && th_settle; }
-rows() { th_capture | sed -n "$1,$2p"; }
 heading() { local h="-- $1 "; while (( ${#h} < 79 )); do h+="-"; done; printf '%s' "$h"; }
 
 dir=$TH_DIR/example
@@ -30,7 +21,7 @@ cp "$source_dir/examples/story.ini" "$dir/story.ini"
 # (notice), the island's ending.
 th_start whole "$dir" "$program" play
 wait_for "Paina 1-3 (Esc lopettaa)." || { echo "FAIL: no place screen, the run cannot go on"; exit 1; }
-th_check "yard screen" th_equals "$(rows 1 9)" "$(heading "Mökin piha")
+th_check "yard screen" th_equals "$(th_rows 1 9)" "$(heading "Mökin piha")
 
 Seisot mökin pihalla. Järvi kimmeltää ja metsästä kuuluu risahdus.
 
@@ -40,13 +31,13 @@ Seisot mökin pihalla. Järvi kimmeltää ja metsästä kuuluu risahdus.
 
 Mitäs tehdään? Paina 1-3 (Esc lopettaa)."
 th_check "cursor hidden while playing" th_equals "$(th_cursor | cut -d, -f3)" 0
-th_check "rows 10 to 25 blank" th_equals "$(rows 10 25 | tr -d ' \n')" ""
+th_check "rows 10 to 25 blank" th_equals "$(th_rows 10 25 | tr -d ' \n')" ""
 th_keys 7 x Up  # nothing
 th_settle
 th_check "other keys do nothing" th_equals "$(th_row 9)" "Mitäs tehdään? Paina 1-3 (Esc lopettaa)."
 th_keys 1
 wait_for "$any_key"
-th_check "notice under the choices" th_equals "$(rows 9 11)" "Löylyt odottaa.
+th_check "notice under the choices" th_equals "$(th_rows 9 11)" "Löylyt odottaa.
 
 $any_key"
 th_keys Enter
@@ -61,7 +52,7 @@ th_keys 1
 wait_for "Soudat kohti saarta."
 th_keys Escape  # goes on from a notice
 wait_for "LOPPU. Paina jotain nappia..."
-th_check "island ending" th_equals "$(rows 1 5)" "$(heading Saari)
+th_check "island ending" th_equals "$(th_rows 1 5)" "$(heading Saari)
 
 Pieni saari, jonka keskellä on aarrearkku. Seikkailu päättyy tähän.
 

@@ -10,11 +10,6 @@ story=$TH_DIR/story
 mkdir -p "$story"
 cp "$source_dir/examples/story.ini" "$story/story.ini"
 
-# The last h or l of the autowrap mode (ESC [ ? 7) sent.
-last_autowrap_mode() {
-  LC_ALL=C grep -ao $'\e\\[?7[hl]' "$TH_RUN_DIR/bytes" | tail -n 1 | tail -c 2 | head -c 1
-}
-
 for signal in TERM INT QUIT USR1 USR2 ALRM PIPE VTALRM PROF XCPU XFSZ IO PWR RTMIN RTMAX \
     SEGV BUS FPE ILL ABRT SYS TRAP; do
   th_start "sig$signal" "$story" "$program"
@@ -27,7 +22,8 @@ for signal in TERM INT QUIT USR1 USR2 ALRM PIPE VTALRM PROF XCPU XFSZ IO PWR RTM
   th_check "$signal: ends by the signal" th_equals "$(th_wait_exit)" $((128 + number))
   th_check "$signal: terminal mode kept" th_stty_kept
   th_check "$signal: cursor shown" th_equals "$(th_last_cursor_mode)" h
-  th_check "$signal: autowrap on" th_equals "$(last_autowrap_mode)" h
+  th_check "$signal: autowrap on" th_equals "$(th_last_mode 7)" h
+  th_check "$signal: bracketed paste off" th_equals "$(th_last_mode 2004)" l
   th_check "$signal: the form stays" th_shows "MestaNro"
   th_check "$signal: story.ini untouched" cmp -s "$story/story.ini" "$source_dir/examples/story.ini"
   th_kill_run

@@ -41,6 +41,8 @@
 #   th_stty_kept                 true when stty -g is the same before and after
 #   th_bells                     BEL bytes sent outside escape sequences
 #   th_last_cursor_mode          h or l: the last show/hide of the cursor sent
+#   th_last_mode N               h or l: the last ESC [ ? N h/l sent (7 autowrap,
+#                                2004 bracketed paste)
 #   th_resize COLUMNS ROWS       resize the run's window; tmux passes the
 #                                resize on a little later, so wait for a text
 #                                afterwards rather than for a settled screen
@@ -222,6 +224,10 @@ th_scan_bytes() {
 th_bytes_sent() { stat -c %s "$TH_RUN_DIR/bytes"; }
 th_bells() { th_scan_bytes | cut -d" " -f1; }
 th_last_cursor_mode() { th_scan_bytes | cut -d" " -f2; }
+
+th_last_mode() {
+  LC_ALL=C grep -ao $'\e\\[?'"$1"'[hl]' "$TH_RUN_DIR/bytes" | tail -n 1 | tail -c 2 | head -c 1
+}
 
 th_sent_count() {
   local pattern

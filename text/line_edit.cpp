@@ -12,10 +12,17 @@ struct LineState {
   size_t width;
 };
 
+// Adds a typed character at the end, while the field has room; false for a
+// byte that is no character to type.
+bool TypeByte(LineState& line, unsigned char code) {
+  if (code < 32 || code > 254) return false;
+  if (line.working.size() < line.width) line.working += static_cast<char>(code);
+  return true;
+}
+
 // Applies one key; true when the edit is over.
 bool ApplyKey(LineState& line, unsigned char code) {
-  if (code >= 32 && code <= 254) {
-    if (line.working.size() < line.width) line.working += static_cast<char>(code);
+  if (TypeByte(line, code)) {
   } else if (code == 8) {
     if (!line.working.empty()) line.working.pop_back();
   } else if (code == 10 || code == 13) {
@@ -72,10 +79,7 @@ void LineEdit(Screen& screen, KeySource& keys, int row, int column, int width, s
     if (IsPaste(key)) {
       // Pasted text is typed, but only its characters: nothing in it can
       // end the edit or remove what is there.
-      for (char ch : PastedText(key)) {
-        unsigned char code = static_cast<unsigned char>(ch);
-        if (code >= 32 && code <= 254) ApplyKey(line, code);
-      }
+      for (char ch : PastedText(key)) TypeByte(line, static_cast<unsigned char>(ch));
       continue;
     }
     // Only the first byte counts: 0 for every extended key.
