@@ -47,7 +47,9 @@ start_with_edit() {
   th_settle
 }
 
-# Ctrl+C, Ctrl+\ and Ctrl+Z are plain keys to the editor: they stop nothing.
+# Ctrl+C and Ctrl+\ are plain keys to the editor: they stop nothing. Ctrl+Z
+# suspends, but in a pane with no shell to take the stopped job the kernel
+# does not stop the program, so the form stays as it was.
 dir=$(new_story control)
 th_start control "$dir" "$program"
 th_wait_text " Tuhoa mesta" && th_settle

@@ -13,12 +13,6 @@
 
 namespace {
 
-std::string Repeat(const std::string& piece, int times) {
-  std::string text;
-  for (int i = 0; i < times; ++i) text += piece;
-  return text;
-}
-
 std::string Between(const std::string& text, const std::string& from, const std::string& to) {
   size_t start = text.find(from);
   if (start == std::string::npos) return "";

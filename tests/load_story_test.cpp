@@ -14,14 +14,6 @@
 namespace {
 
 const std::string WaitingLine = "Odotas. M\x84 testailen ja latailen alku systeemei...";
-const std::string EmptyRecord = "\r\n\r\n 0 \r\n";
-
-std::string Repeat(const std::string& piece, int times) {
-  std::string text;
-  for (int i = 0; i < times; ++i) text += piece;
-  return text;
-}
-
 struct Loaded {
   explicit Loaded(const std::string& bytes) {
     dir.Write(bytes);

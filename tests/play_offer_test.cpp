@@ -13,11 +13,6 @@ namespace {
 const std::string Question = "Ajetaanks seikkailu??? (k/e)";
 const std::string Farewell = "     T\x84nks foor jiyysing da tes prougram! Pliis bii b\x84k suun, rait?";
 
-std::string Example() {
-  std::ifstream in(SEIKKAILU_SOURCE_DIR "/examples/story.ini", std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // Scripted keys where the entry Meddle runs `meddle` and types nothing: the
 // file changes while the question waits, as another program could do it.
 const std::string Meddle = "\x01meddle";

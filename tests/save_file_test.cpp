@@ -69,11 +69,6 @@ std::string InChildText(const std::function<std::string()>& body) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? text : "crashed";
 }
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // Fills the file system of folder with a filler file, then frees free bytes.
 bool FillUp(const std::string& folder, off_t free) {
   int fd = open((folder + "/filler").c_str(), O_WRONLY | O_CREAT, 0644);
@@ -135,7 +130,7 @@ std::string MountSmallDisk(const Paths& p, const std::string& old, off_t free) {
 std::string Observe(const Paths& p, const std::string& old, const std::string& saved,
                     const HeadlessRun& run, ino_t inode) {
   auto content = [&](const std::string& path) {
-    std::string bytes = ReadFile(path);
+    std::string bytes = ReadFileBytesOf(path);
     return bytes == old ? "old" : bytes == saved ? "new" : "other";
   };
   std::string text = "status " + std::to_string(run.status) + "\n";

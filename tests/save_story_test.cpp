@@ -17,14 +17,7 @@
 
 namespace {
 
-const std::string EmptyRecord = "\r\n\r\n 0 \r\n";
 const std::string SmallStory = "Luola\r\nPime\x84\r\n 1 \r\nmene\r\nLuola\r\n\r\n";
-
-std::string Repeat(const std::string& piece, int times) {
-  std::string text;
-  for (int i = 0; i < times; ++i) text += piece;
-  return text;
-}
 
 // In this branch the editor hands over at once; a leading Esc would leave a
 // real editor and is ignored by the save question.
@@ -207,11 +200,6 @@ TEST(SaveStoryTest, TheLoadingAndTheSavingLineAreShownBeforeTheWork) {
   ASSERT_EQ(run.keys.screensShown.size(), 2u);
   EXPECT_EQ(run.keys.screensShown[0].substr(0, 80).substr(0, 7), "Odotas.");
   EXPECT_EQ(run.keys.screensShown[1].substr(6 * 81, 80).substr(0, 30), "Odota. Tallennan seikkailua...");
-}
-
-std::string Example() {
-  std::ifstream in(SEIKKAILU_SOURCE_DIR "/examples/story.ini", std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 std::vector<std::string> RescueFiles(const std::string& folder) {

@@ -10,11 +10,6 @@
 
 namespace {
 
-std::string Example() {
-  std::ifstream in(SEIKKAILU_SOURCE_DIR "/examples/story.ini", std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // The example's records followed by the empty records that fill 500 slots.
 std::string SavedForm(const std::string& records, int recordCount) {
   std::string bytes = records;

@@ -18,6 +18,25 @@
 #include "app/run_program.h"
 #include "console/scripted_keys.h"
 
+// The record of an unused slot, as the editor saves it.
+inline const std::string EmptyRecord = "\r\n\r\n 0 \r\n";
+
+// piece, times times over.
+inline std::string Repeat(const std::string& piece, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += piece;
+  return text;
+}
+
+// Every byte of the file at path ("" when it cannot be read).
+inline std::string ReadFileBytesOf(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The bundled example story's bytes.
+inline std::string Example() { return ReadFileBytesOf(SEIKKAILU_SOURCE_DIR "/examples/story.ini"); }
+
 // A fresh directory under the system's temporary folder, removed with
 // everything in it when the object goes.
 struct StoryDir {
