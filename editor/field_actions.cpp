@@ -17,6 +17,14 @@ void EditField(Screen& screen, KeySource& keys, int formField, bool hasChoices,
   LineEdit(screen, keys, FieldRow(formField, hasChoices), line.valueColumn, line.width, text);
 }
 
+// The same over a text of the story, which changes only when the edit
+// changed it.
+void EditField(Screen& screen, KeySource& keys, int formField, bool hasChoices, Text& text) {
+  std::string value = text.str();
+  EditField(screen, keys, formField, hasChoices, value);
+  if (text != value) text = value;
+}
+
 void EnterPlaceNumber(Screen& screen, KeySource& keys, EditorState& state) {
   std::string text = TrimBoth(NumberText(state.CurPlace));
   EditField(screen, keys, PlaceNumberField, true, text);
@@ -29,7 +37,7 @@ void EnterPlaceNumber(Screen& screen, KeySource& keys, EditorState& state) {
 
 void EditName(Story& story, Screen& screen, KeySource& keys, EditorState& state) {
   Place& place = PlaceAt(story, state.CurPlace);
-  const std::string oldName = place.name;
+  const Text oldName = place.name;
   EditField(screen, keys, NameField, true, place.name);
   // Two slots never share a name: typing another place's name goes there.
   if (int other = FindPlace(story, place.name, state.CurPlace)) {
@@ -40,7 +48,7 @@ void EditName(Story& story, Screen& screen, KeySource& keys, EditorState& state)
 
 void EditTarget(Story& story, Screen& screen, KeySource& keys, const EditorState& state) {
   Choice& choice = ChoiceAt(PlaceAt(story, state.CurPlace), state.CurChoice);
-  const std::string oldTarget = choice.target;
+  const Text oldTarget = choice.target;
   EditField(screen, keys, TargetField, true, choice.target);
   if (FindPlace(story, choice.target) == 0) {
     ClearWindow(screen);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "play/wrap_text.h"
@@ -19,8 +21,10 @@ const std::string AnyKeyLine = "Paina jotain nappia...";
 const std::string EndingPrompt = "LOPPU. Paina jotain nappia...";
 const std::string CutMark = "...";
 
-std::string Heading(const std::string& name) {
-  std::string heading = "-- " + name.substr(0, NameRoom) + " ";
+std::string Heading(std::string_view name) {
+  std::string heading = "-- ";
+  heading.append(name.substr(0, NameRoom));
+  heading.push_back(' ');
   heading.resize(TextRoom, '-');
   return heading;
 }
@@ -112,7 +116,7 @@ int DrawPlace(Screen& screen, const Place& place) {
 // Replaces the prompt row and the rows below it by the text, wrapped, then a
 // blank row and "Paina jotain nappia...", and waits for one key. With
 // ringBell the bell sounds once the text is shown and before the last line.
-void ShowMessage(Screen& screen, KeySource& keys, int promptRow, const std::string& text,
+void ShowMessage(Screen& screen, KeySource& keys, int promptRow, std::string_view text,
                  bool ringBell) {
   std::vector<std::string> rows = WrapText(text, TextRoom);
   CutRows(rows, MaxMessageRows, TextRoom);
@@ -160,7 +164,7 @@ void PlayStory(const Story& story, int startPlace, Screen& screen, KeySource& ke
       // goes onto the place screen as it was drawn.
       if (!choice.notice.empty()) DrawPlace(screen, place);
       ShowMessage(screen, keys, promptRow,
-                  "No voi Saasta. Tota mestaa ei oo: '" + choice.target + "'", true);
+                  "No voi Saasta. Tota mestaa ei oo: '" + choice.target.str() + "'", true);
     }
   }
 }

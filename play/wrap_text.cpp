@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-std::vector<std::string> WrapText(const std::string& text, int room) {
+std::vector<std::string> WrapText(std::string_view text, int room) {
   const size_t width = static_cast<size_t>(room);
   std::vector<std::string> rows;
   size_t start = 0;
@@ -10,14 +10,14 @@ std::vector<std::string> WrapText(const std::string& text, int room) {
     // The blank may stand right after a full row: a word of exactly room
     // bytes then fills its row.
     size_t blank = text.rfind(' ', start + width);
-    if (blank != std::string::npos && blank >= start) {
-      rows.push_back(text.substr(start, blank - start));
+    if (blank != std::string_view::npos && blank >= start) {
+      rows.emplace_back(text.substr(start, blank - start));
       start = blank + 1;
     } else {
-      rows.push_back(text.substr(start, width));
+      rows.emplace_back(text.substr(start, width));
       start += width;
     }
   }
-  rows.push_back(text.substr(start));
+  rows.emplace_back(text.substr(start));
   return rows;
 }

@@ -5,6 +5,7 @@
 #define SEIKKAILU_PLAY_WRAP_TEXT_H_
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Breaks text into rows of at most room bytes. While the rest of the text is
@@ -15,6 +16,6 @@
 // two blanks at a break leave a row that starts with a blank.
 // Always gives at least one row: the empty text gives one empty row.
 // REQUIRES: room >= 1.
-std::vector<std::string> WrapText(const std::string& text, int room);
+std::vector<std::string> WrapText(std::string_view text, int room);
 
 #endif  // SEIKKAILU_PLAY_WRAP_TEXT_H_

@@ -73,7 +73,7 @@ std::string SaveHazard(std::string_view text, bool isName) {
   bool same;
   try {
     StoryFileReader reader(writer.bytes);
-    const std::string back = isName ? ReadTextItem(reader) : ReadWholeLine(reader);
+    const Text back = isName ? ReadTextItem(reader) : ReadWholeLine(reader);
     same = back == text && AtEndOfFile(reader);
   } catch (const FatalError&) {
     same = false;
@@ -138,7 +138,7 @@ CheckReport CheckStoryInput(const StoryInput& input, const std::string& fileName
   std::unordered_map<std::string_view, int> firstWithName;  // non-empty names
   std::unordered_map<std::string, int> firstWithKey;
   for (int p = count; p >= 1; --p) {
-    const std::string& name = PlaceAt(story, p).name;
+    const Text& name = PlaceAt(story, p).name;
     if (name.empty()) continue;
     firstWithName[name] = p;
     firstWithKey[LooseKey(name)] = p;

@@ -214,7 +214,7 @@ bool IsEmptySlot(const Place& place) {
   return place.name.empty() && place.description.empty() && ChoicesOf(place) == 0;
 }
 
-std::string JsonField(const char* name, const std::string& cp437) {
+std::string JsonField(const char* name, std::string_view cp437) {
   return std::string("\"") + name + "\":" + ScriptJsonString(Cp437ToUtf8(cp437));
 }
 
@@ -243,7 +243,7 @@ std::string StoryJson(const Story& story) {
 }
 
 std::string PageTitle(const Story& story) {
-  const std::string& name = PlaceAt(story, 1).name;
+  const Text& name = PlaceAt(story, 1).name;
   return name.empty() ? "Seikkailu" : HtmlText(Cp437ToUtf8(name));
 }
 

@@ -87,10 +87,11 @@ std::string FileFailureMessage(int error) {
 }
 
 FileBytes::FileBytes(FileBytes&& other) noexcept
-    : fd(other.fd), data(other.data), capacity(other.capacity), size(other.size),
-      released(other.released), atEnd(other.atEnd), spare(other.spare), prepared(other.prepared) {
+    : fd(other.fd), data(other.data), capacity(other.capacity), size(other.size), atEnd(other.atEnd),
+      outgrown(std::move(other.outgrown)) {
   other.fd = -1;
   other.data = nullptr;
+  other.outgrown.clear();
 }
 
 FileBytes& FileBytes::operator=(FileBytes&& other) noexcept {
@@ -100,64 +101,36 @@ FileBytes& FileBytes::operator=(FileBytes&& other) noexcept {
     std::swap(data, other.data);
     capacity = other.capacity;
     size = other.size;
-    released = other.released;
     atEnd = other.atEnd;
-    spare = other.spare;
-    prepared = other.prepared;
+    std::swap(outgrown, other.outgrown);
   }
   return *this;
 }
 
 FileBytes::~FileBytes() {
   if (fd >= 0) close(fd);
-  if (data) munmap(data + spare, capacity - spare);
+  if (data) munmap(data, capacity);
+  for (auto [buffer, length] : outgrown) munmap(buffer, length);
 }
 
 namespace {
 
-size_t PageSize() {
-  static const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-  return page;
-}
-
-size_t PageEnd(size_t offset) { return (offset + PageSize() - 1) / PageSize() * PageSize(); }
-
-// Moves the spare pages to where the bytes up to `end` will be read, so that
-// the read fills pages already in memory instead of faulting in new ones.
-void PreparePages(FileBytes& file, size_t end) {
-  size_t from = std::max(PageEnd(file.size), file.prepared);
-  const size_t to = std::min(PageEnd(end), PageEnd(file.capacity));
-  if (from >= to || file.spare >= file.released) return;
-  const size_t count = std::min(to - from, file.released - file.spare);
-  if (mremap(file.data + file.spare, count, count, MREMAP_MAYMOVE | MREMAP_FIXED, file.data + from) ==
-      MAP_FAILED) {
-    return;  // the read faults in fresh pages instead
-  }
-  file.spare += count;
-  file.prepared = from + count;
-}
-
-// Room for a file that grew since it was opened: the mapping grows in place
-// or moves, and only where the kernel cannot do that are the bytes still
-// held copied into a new one.
+// Room for a file that grew since it was opened: the mapping grows where it
+// is, or else a larger one takes a copy of the bytes and the old one is
+// kept, because texts may refer to its bytes.
 void Grow(FileBytes& file) {
-  munmap(file.data + file.spare, file.released - file.spare);
-  file.spare = file.released;
   const size_t larger = file.capacity + std::max<size_t>(file.capacity / 2, 65536);
-  void* tail = mremap(file.data + file.released, file.capacity - file.released,
-                      larger - file.released, MREMAP_MAYMOVE);
-  if (tail == MAP_FAILED) {
-    tail = mmap(nullptr, larger - file.released, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
-                -1, 0);
-    if (tail == MAP_FAILED) Fail(ENOMEM);
-    std::copy(file.data + file.released, file.data + file.size, static_cast<char*>(tail));
-    munmap(file.data + file.released, file.capacity - file.released);
+  if (mremap(file.data, file.capacity, larger, 0) != MAP_FAILED) {
+    file.capacity = larger;
+    return;
   }
-  // data keeps counting from the start of the file; the bytes before
-  // released are no longer mapped and are never touched.
-  file.data = reinterpret_cast<char*>(reinterpret_cast<uintptr_t>(tail) - file.released);
+  file.outgrown.reserve(file.outgrown.size() + 1);
+  void* buffer = mmap(nullptr, larger, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (buffer == MAP_FAILED) Fail(ENOMEM);
+  std::copy(file.data, file.data + file.size, static_cast<char*>(buffer));
+  file.outgrown.emplace_back(file.data, file.capacity);
+  file.data = static_cast<char*>(buffer);
   file.capacity = larger;
-  file.prepared = 0;
 }
 
 }  // namespace
@@ -173,8 +146,7 @@ FileBytes OpenFileBytes(const std::string& path) {
   if (fstat(file.fd, &st) != 0) Fail(errno);
   if (!S_ISREG(st.st_mode)) Fail(S_ISDIR(st.st_mode) ? EISDIR : EACCES);
 
-  // A mapping of our own: its pages cost nothing until a read fills them,
-  // and used ones can be moved on to take later parts.
+  // A mapping of our own: its pages cost nothing until a read fills them.
   FileBytes bytes;
   bytes.capacity = static_cast<size_t>(st.st_size) + 1;
   void* buffer = mmap(nullptr, bytes.capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -189,7 +161,6 @@ void ReadMoreOfStoryFile(FileBytes& file, size_t most) {
   while (!file.atEnd && got < most) {
     if (file.size == file.capacity) Grow(file);
     const size_t want = std::min(most - got, file.capacity - file.size);
-    PreparePages(file, file.size + want);
     ssize_t n = read(file.fd, file.data + file.size, want);
     if (n < 0) {
       if (errno == EINTR) continue;
@@ -204,11 +175,6 @@ void ReadMoreOfStoryFile(FileBytes& file, size_t most) {
     file.size += static_cast<size_t>(n);
     got += static_cast<size_t>(n);
   }
-}
-
-void ReleaseStoryFileBytes(FileBytes& file, size_t offset) {
-  const size_t end = std::min(offset, file.size) / PageSize() * PageSize();
-  if (end > file.released) file.released = end;
 }
 
 FileBytes ReadStoryFile(const std::string& directory) { return ReadFileBytes(StoryFilePath(directory)); }

@@ -8,30 +8,30 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 // A story file read part by part into one buffer of the file's size plus one
 // byte: a read that fills the extra byte shows a file that grew since it was
 // opened, without a second buffer to find it out. The bytes are not cleared
 // first, so a story of many megabytes reads at the speed of a plain read.
-// Parts already used are given back: their memory pages take the next parts,
-// so that the whole file is never held beside the story tables built from
-// it, and a big file costs the page faults of a few parts, not of the file.
+// Bytes once read stay where they are for as long as the FileBytes lives,
+// also when a growing file needs a larger buffer, so that texts may refer to
+// them.
 struct FileBytes {
   FileBytes() = default;
   FileBytes(FileBytes&& other) noexcept;
   FileBytes& operator=(FileBytes&& other) noexcept;  // frees what this held
-  ~FileBytes();  // closes the file and frees the buffer
+  ~FileBytes();  // closes the file and frees the buffers
 
   int fd = -1;            // open while more may be read
   char* data = nullptr;   // byte i of the file is data[i]
   size_t capacity = 0;    // bytes the buffer has room for
   size_t size = 0;        // bytes read so far
-  size_t released = 0;    // the bytes before this are given back: never touch them
   bool atEnd = false;     // the whole file is read (and closed)
-  // Memory pages, as offsets in data: [spare, released) are given back but
-  // still held, for the next parts; [.., prepared) past size already hold
-  // such pages.
-  size_t spare = 0, prepared = 0;
+  // Earlier buffers of a file that grew: the bytes they held are copied
+  // on, and they are kept for what refers to them.
+  std::vector<std::pair<char*, size_t>> outgrown;
   std::string_view View() const { return {data, size}; }
 };
 
@@ -54,10 +54,6 @@ FileBytes OpenFileBytes(const std::string& path);
 // end of the file sets atEnd and closes it. Does nothing once atEnd.
 // Throws FatalError as OpenStoryFile.
 void ReadMoreOfStoryFile(FileBytes& file, size_t most);
-
-// Gives the memory of the bytes before `offset` back, in whole pages: the
-// next reads put bytes in it. REQUIRES: nothing reads those bytes again.
-void ReleaseStoryFileBytes(FileBytes& file, size_t offset);
 
 // The whole of directory/story.ini: OpenStoryFile, then every part.
 FileBytes ReadStoryFile(const std::string& directory);

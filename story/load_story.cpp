@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <span>
 #include <string_view>
 
@@ -15,9 +16,9 @@
 // it. Each part is mapped to code page 437 in place as it comes in; no byte
 // the mapping touches means anything to the reader, and the count line never
 // holds one that a number could use, so mapping the bytes is the same as
-// mapping every text read from them. Bytes of records already read are given
-// back, so the file and the story tables built from it are never both held
-// whole.
+// mapping every text read from them. The texts refer to the file's bytes,
+// which the story holds from the start of the load on: nothing is copied,
+// and the file is held once.
 
 namespace {
 
@@ -26,7 +27,7 @@ const std::string WaitingLine = "Odotas. M\x84 testailen ja latailen alku systee
 // The bytes being loaded: a file read part by part, or (without a file)
 // bytes already all in the reader.
 struct LoadInput {
-  FileBytes file;
+  FileBytes* file = nullptr;  // null: the reader has all the bytes
   StoryFileReader reader = PartialFileReader();
   size_t smallestPart = 0, largestPart = 0;
   size_t longestRecord = 0;  // bytes of the longest record read so far
@@ -36,9 +37,9 @@ struct LoadInput {
 void ReadPart(LoadInput& input, size_t most) {
   StoryFileReader& reader = input.reader;
   const size_t from = reader.bytes.size();
-  ReadMoreOfStoryFile(input.file, most);
-  ExtendFileBytes(reader, input.file.View(), input.file.atEnd);
-  MapFinnishLetters(std::span<char>(input.file.data + from, reader.bytes.size() - from));
+  ReadMoreOfStoryFile(*input.file, most);
+  ExtendFileBytes(reader, input.file->View(), input.file->atEnd);
+  MapFinnishLetters(std::span<char>(input.file->data + from, reader.bytes.size() - from));
 }
 
 // Parts of many records each, so that few records straddle two parts and are
@@ -160,7 +161,6 @@ bool ReadRecords(Story& story, Screen& screen, KeySource& keys, LoadInput& input
       return false;
     }
     input.longestRecord = std::max(input.longestRecord, reader.position - start);
-    if (input.file.data) ReleaseStoryFileBytes(input.file, reader.position);
   }
   story.PlaceCount = p;
   return true;
@@ -176,15 +176,18 @@ bool LoadStoryInParts(Story& story, Screen& screen, KeySource& keys, const std::
                       size_t smallestPart, size_t largestPart) {
   WriteText(screen, WaitingLine, true);
   keys.ShowScreen();
-  LoadInput input{OpenStoryFile(directory), PartialFileReader(), smallestPart, largestPart};
+  auto file = std::make_shared<FileBytes>(OpenStoryFile(directory));
+  story.loadedBytes = file;
+  LoadInput input{file.get(), PartialFileReader(), smallestPart, largestPart};
   return ReadRecords(story, screen, keys, input, nullptr);
 }
 
 bool LoadStoryBytes(Story& story, Screen& screen, KeySource& keys, std::string_view bytes,
                     LoadTrace* trace) {
-  std::string mapped(bytes);
-  MapFinnishLetters(std::span<char>(mapped.data(), mapped.size()));
+  auto mapped = std::make_shared<std::string>(bytes);
+  story.loadedBytes = mapped;
+  MapFinnishLetters(std::span<char>(mapped->data(), mapped->size()));
   LoadInput input;
-  input.reader = StoryFileReader(mapped);
+  input.reader = StoryFileReader(*mapped);
   return ReadRecords(story, screen, keys, input, trace);
 }

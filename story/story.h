@@ -1,26 +1,29 @@
 // The story tables: 500 place slots of five choice slots each, created once
 // at full size and changed in place by every phase. Slots count from 1.
 // An empty name marks an unused slot. Texts are code page 437 byte strings
-// compared byte for byte.
+// compared byte for byte (story/story_text.h).
 #ifndef SEIKKAILU_STORY_STORY_H_
 #define SEIKKAILU_STORY_STORY_H_
 
 #include <array>
 #include <cstdint>
-#include <string>
+#include <memory>
+#include <string_view>
+
+#include "story/story_text.h"
 
 constexpr int MaxPlaces = 500;
 constexpr int MaxChoices = 5;
 
 struct Choice {
-  std::string text;
-  std::string target;
-  std::string notice;
+  Text text;
+  Text target;
+  Text notice;
 };
 
 struct Place {
-  std::string name;
-  std::string description;
+  Text name;
+  Text description;
   int16_t choiceCount = 0;  // 0 or below: no choices
   std::array<Choice, MaxChoices> choices;
 };
@@ -28,6 +31,8 @@ struct Place {
 struct Story {
   std::array<Place, MaxPlaces> places;
   int PlaceCount = 0;  // records read by the load; read only by the check
+  // The loaded file's bytes, which loaded texts refer to; shared by copies.
+  std::shared_ptr<const void> loadedBytes;
 };
 
 // REQUIRES: 1 <= p <= MaxPlaces, 1 <= c <= MaxChoices.
@@ -45,6 +50,6 @@ void EmptyPlace(Place& place);
 
 // The first slot, 1..MaxPlaces in ascending order and other than skip, whose
 // name is name (byte for byte); 0 when there is none.
-int FindPlace(const Story& story, const std::string& name, int skip = 0);
+int FindPlace(const Story& story, std::string_view name, int skip = 0);
 
 #endif  // SEIKKAILU_STORY_STORY_H_

@@ -46,14 +46,17 @@ size_t AfterItemEnd(const StoryFileReader& reader, size_t i) {
   return i;
 }
 
-// The bytes of [from, to) without their NULs.
-std::string WithoutNuls(const StoryFileReader& reader, size_t from, size_t to) {
-  std::string value(reader.bytes.substr(from, to - from));
-  if (reader.hasNul) std::erase(value, Nul);
-  return value;
+// The bytes of [from, to) without their NULs: the bytes themselves where
+// they hold none, else a copy.
+Text WithoutNuls(const StoryFileReader& reader, size_t from, size_t to) {
+  const std::string_view span = reader.bytes.substr(from, to - from);
+  if (!reader.hasNul || span.find(Nul) == std::string_view::npos) return Text::Referring(span);
+  std::string value(span);
+  std::erase(value, Nul);
+  return Text(value);
 }
 
-std::string ReadQuotedValue(StoryFileReader& reader, size_t i) {
+Text ReadQuotedValue(StoryFileReader& reader, size_t i) {
   const std::string_view b = reader.bytes;
   size_t close = b.find(Quote, i);
   if (close == std::string_view::npos) {
@@ -64,8 +67,25 @@ std::string ReadQuotedValue(StoryFileReader& reader, size_t i) {
   return WithoutNuls(reader, i, close);
 }
 
-std::string ReadUnquotedValue(StoryFileReader& reader, size_t i) {
+// Blanks and tabs at the start and blanks at the end removed.
+std::string_view TrimmedName(std::string_view value) {
+  const size_t start = value.find_first_not_of(" \t");
+  if (start == std::string_view::npos) return {};
+  const size_t end = value.find_last_not_of(Blank);
+  return value.substr(start, end - start + 1);
+}
+
+// An unquoted name ends at a comma or a carriage return. Most hold no NUL
+// and no line feed, and are the file's bytes as they stand; the others are
+// copied without their dropped bytes.
+Text ReadUnquotedValue(StoryFileReader& reader, size_t i) {
   const std::string_view b = reader.bytes;
+  size_t j = i;
+  while (j < b.size() && b[j] != Comma && b[j] != CarriageReturn && b[j] != LineFeed && b[j] != Nul) ++j;
+  if (j == b.size() || b[j] == Comma || b[j] == CarriageReturn) {
+    reader.position = j == b.size() ? j : b[j] == Comma ? j + 1 : AfterLineEnd(reader, j + 1);
+    return Text::Referring(TrimmedName(b.substr(i, j - i)));
+  }
   std::string value;
   bool afterLineFeed = false;
   for (; i < b.size(); ++i) {
@@ -92,10 +112,7 @@ std::string ReadUnquotedValue(StoryFileReader& reader, size_t i) {
     value.push_back(ch);
   }
   reader.position = i;
-  const size_t start = value.find_first_not_of(" \t");
-  if (start == std::string::npos) return "";
-  const size_t end = value.find_last_not_of(Blank);
-  return value.substr(start, end - start + 1);
+  return Text(TrimmedName(value));
 }
 
 // The value of the bytes of one count field; false when it does not fit in
@@ -204,7 +221,7 @@ bool ReadsSettled(const StoryFileReader& reader) {
 
 bool AtEndOfFile(const StoryFileReader& reader) { return reader.position >= reader.bytes.size(); }
 
-std::string ReadTextItem(StoryFileReader& reader) {
+Text ReadTextItem(StoryFileReader& reader) {
   const size_t i = SkipBlanks(reader, reader.position);
   if (i >= reader.bytes.size()) {
     reader.position = i;
@@ -214,7 +231,7 @@ std::string ReadTextItem(StoryFileReader& reader) {
   return ReadUnquotedValue(reader, i);
 }
 
-std::string ReadWholeLine(StoryFileReader& reader) {
+Text ReadWholeLine(StoryFileReader& reader) {
   const std::string_view b = reader.bytes;
   const size_t start = reader.position;
   if (start >= b.size()) InputPastEnd();
@@ -236,7 +253,7 @@ std::string ReadWholeLine(StoryFileReader& reader) {
     end = cr;
     break;
   }
-  std::string value = WithoutNuls(reader, start, end);
+  Text value = WithoutNuls(reader, start, end);
   reader.position = end < b.size() ? AfterLineEnd(reader, end + 1) : end;
   return value;
 }

@@ -54,7 +54,7 @@ std::string NestedScanFinding(const Story& story) {
     for (int j = 1; j <= count; ++j) {
       if (PlaceAt(story, j).name.empty()) break;
       if (j != i && PlaceAt(story, i).name == PlaceAt(story, j).name) {
-        return "duplicate " + PlaceAt(story, i).name;
+        return "duplicate " + PlaceAt(story, i).name.str();
       }
     }
   }
@@ -68,7 +68,7 @@ std::string NestedScanFinding(const Story& story) {
   }
   for (int i = 1; i <= count; ++i) {
     for (int c = 1; c <= PlaceAt(story, i).choiceCount; ++c) {
-      if (!targetOk[i - 1][c - 1]) return "target " + ChoiceAt(PlaceAt(story, i), c).target;
+      if (!targetOk[i - 1][c - 1]) return "target " + ChoiceAt(PlaceAt(story, i), c).target.str();
     }
   }
   return "pass";

@@ -150,8 +150,8 @@ TEST(FieldActionsTest, PlainEditsAtTheirRowsColumnsAndWidths) {
     int place;
     std::deque<std::string> toField;
     int row, column, width;
-    std::string Place::*placeText;
-    std::string Choice::*choiceText;
+    Text Place::*placeText;
+    Text Choice::*choiceText;
   };
   const Case cases[] = {
       {"description", 1, {KeyDown}, 9, 10, 70, &Place::description, nullptr},
@@ -165,7 +165,7 @@ TEST(FieldActionsTest, PlainEditsAtTheirRowsColumnsAndWidths) {
     EditorSession s;
     s.FillCave();
     Place& place = s.Slot(c.place);
-    std::string& text = c.placeText ? place.*c.placeText : ChoiceAt(place, 1).*c.choiceText;
+    Text& text = c.placeText ? place.*c.placeText : ChoiceAt(place, 1).*c.choiceText;
     text = "vanha";
     std::deque<std::string> keys = c.toField;
     keys.insert(keys.end(), {KeyEnter, Checkpoint("editing")});

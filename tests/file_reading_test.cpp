@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <string>
 
@@ -19,27 +22,33 @@ void Append(const StoryDir& dir, const std::string& bytes) {
   std::ofstream(dir.File(), std::ios::binary | std::ios::app) << bytes;
 }
 
-// The bytes still held (from released on) are those of the file, through
-// parts whose pages were given back and taken again, and through a file
-// that grew after it was opened, with or without parts given back.
-TEST(FileReadingTest, PartsGivenBackAndAGrowingFileKeepEveryByteInPlace) {
+// Bytes read before a file grew after it was opened stay where they were
+// read, with the same values, and the rest follows in order: texts that
+// refer to them outlive the growth, whether the buffer grew where it was or
+// moved (as it must when the page after it is taken, which is tried too).
+TEST(FileReadingTest, AGrowingFileKeepsTheBytesReadInPlace) {
   constexpr size_t Size = 1 << 20, Grown = 300'000;
-  for (bool releasing : {false, true}) {
-    SCOPED_TRACE(releasing);
+  const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  for (bool blocked : {false, true}) {
+    SCOPED_TRACE(blocked);
     StoryDir dir;
     dir.Write(Counting(0, Size));
     FileBytes file = OpenStoryFile(dir.path);
     EXPECT_EQ(file.size, 0u);
     ReadMoreOfStoryFile(file, 100'000);
     EXPECT_EQ(file.size, 100'000u);
-    if (releasing) ReleaseStoryFileBytes(file, 90'000);
-    ReadMoreOfStoryFile(file, 200'000);
-    if (releasing) ReleaseStoryFileBytes(file, 250'000);
+    ReadMoreOfStoryFile(file, Size - 100'000);  // all of it, the end not yet seen
+    const char* first = file.data;
+    char* after = file.data + (file.capacity + page - 1) / page * page;
+    void* neighbour = blocked ? mmap(after, page, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE,
+                                     -1, 0)
+                              : MAP_FAILED;
     Append(dir, Counting(Size, Grown));
     while (!file.atEnd) ReadMoreOfStoryFile(file, 64 << 10);
     ASSERT_EQ(file.size, Size + Grown);
-    EXPECT_EQ(file.released, releasing ? 249'856u : 0u);  // whole pages only
-    EXPECT_TRUE(file.View().substr(file.released) == Counting(file.released, file.size - file.released));
+    EXPECT_TRUE(file.View() == Counting(0, file.size));
+    EXPECT_TRUE(std::string_view(first, Size) == Counting(0, Size));  // still held
+    if (neighbour != MAP_FAILED) munmap(neighbour, page);
   }
 }
 

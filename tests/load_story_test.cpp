@@ -182,9 +182,9 @@ std::string LoadOutcome(const std::string& directory, size_t firstPart, size_t l
   outcome += "|" + std::to_string(story->PlaceCount) + "|" + std::to_string(keys.bells) + "|" +
              ScreenText(screen);
   for (const Place& place : story->places) {
-    outcome += "|" + place.name + "|" + place.description + "|" + std::to_string(place.choiceCount);
+    outcome += "|" + place.name.str() + "|" + place.description.str() + "|" + std::to_string(place.choiceCount);
     for (const Choice& choice : place.choices) {
-      outcome += "|" + choice.text + "|" + choice.target + "|" + choice.notice;
+      outcome += "|" + choice.text.str() + "|" + choice.target.str() + "|" + choice.notice.str();
     }
   }
   return outcome;
@@ -222,6 +222,34 @@ TEST(LoadStoryTest, TheSizeOfThePartsReadChangesNothing) {
     }
     EXPECT_EQ(LoadOutcome(dir.path, 1, 1 << 20), whole);
   }
+}
+
+// Loaded texts are the loaded bytes themselves, held by the story and by
+// every copy of it: they stay as loaded when the file changes afterwards and
+// when the story they were loaded into is gone. Only a text with a dropped
+// byte inside it (a NUL, a line feed in a name) is a copy.
+TEST(LoadStoryTest, TextsReferToTheBytesTheStoryHolds) {
+  using namespace std::string_literals;
+  Loaded loaded("Cave\r\nDark\r\n 2 \r\ngo\r\nCave\r\nnote\r\nn\0ul\r\nCave\r\n\r\nHa\nll\r\n\r\n 0 \r\n"s);
+  ASSERT_TRUE(loaded.ok);
+  const Place& cave = PlaceAt(*loaded.story, 1);
+  const Choice& second = ChoiceAt(cave, 2);
+  EXPECT_FALSE(cave.name.OwnsBytes());
+  EXPECT_FALSE(cave.description.OwnsBytes());
+  EXPECT_FALSE(ChoiceAt(cave, 1).notice.OwnsBytes());
+  EXPECT_EQ(second.text, "nul");
+  EXPECT_TRUE(second.text.OwnsBytes());
+  EXPECT_EQ(PlaceAt(*loaded.story, 2).name, "Hall");
+  EXPECT_TRUE(PlaceAt(*loaded.story, 2).name.OwnsBytes());
+
+  loaded.dir.Write(std::string(4096, 'z'));
+  const Story copy = *loaded.story;
+  loaded.story.reset();
+  EXPECT_EQ(PlaceAt(copy, 1).name, "Cave");
+  EXPECT_EQ(PlaceAt(copy, 1).description, "Dark");
+  EXPECT_EQ(ChoiceAt(PlaceAt(copy, 1), 1).notice, "note");
+  EXPECT_EQ(ChoiceAt(PlaceAt(copy, 1), 2).text, "nul");
+  EXPECT_EQ(PlaceAt(copy, 2).name, "Hall");
 }
 
 #if defined(__SANITIZE_ADDRESS__)

@@ -16,7 +16,7 @@ std::string Rest(const StoryFileReader& reader) {
   return std::string(reader.bytes.substr(reader.position));
 }
 
-std::string FailureOf(std::string_view bytes, std::string (*read)(StoryFileReader&)) {
+std::string FailureOf(std::string_view bytes, Text (*read)(StoryFileReader&)) {
   StoryFileReader reader(bytes);
   try {
     read(reader);
@@ -165,8 +165,8 @@ TEST(ReadNumberItemTest, ReadsTheCountLine) {
 }
 
 TEST(StoryFileReaderTest, AReadThatStartsAtTheEndFails) {
-  std::string (*readNumber)(StoryFileReader&) = [](StoryFileReader& r) {
-    return std::to_string(ReadNumberItem(r));
+  Text (*readNumber)(StoryFileReader&) = [](StoryFileReader& r) {
+    return Text(std::to_string(ReadNumberItem(r)));
   };
   for (std::string bytes : {""s, "   "s, " \0 "s, "\x1a" "5\r\n"s}) {
     SCOPED_TRACE(testing::PrintToString(bytes));
@@ -209,8 +209,8 @@ TEST(StoryFileReaderTest, ACommaInANameShiftsTheRestOfTheRecord) {
 // the value, or the failure.
 std::string ReadByLetter(StoryFileReader& reader, char letter) {
   try {
-    if (letter == 'T') return ReadTextItem(reader);
-    if (letter == 'L') return ReadWholeLine(reader);
+    if (letter == 'T') return ReadTextItem(reader).str();
+    if (letter == 'L') return ReadWholeLine(reader).str();
     return std::to_string(ReadNumberItem(reader));
   } catch (const FatalError& failure) {
     return "failed: " + failure.message;

@@ -48,9 +48,9 @@ std::string LoadOutcome(size_t smallestPart, size_t largestPart) {
              ScreenText(screen);
   for (int p = 1; p <= MaxPlaces && (p <= story->PlaceCount || p == 1); ++p) {
     const Place& place = PlaceAt(*story, p);
-    outcome += "|" + place.name + "|" + place.description + "|" + std::to_string(place.choiceCount);
+    outcome += "|" + place.name.str() + "|" + place.description.str() + "|" + std::to_string(place.choiceCount);
     for (const Choice& choice : place.choices) {
-      outcome += "|" + choice.text + "|" + choice.target + "|" + choice.notice;
+      outcome += "|" + choice.text.str() + "|" + choice.target.str() + "|" + choice.notice.str();
     }
   }
   return outcome;

@@ -41,7 +41,7 @@ bool NeedsQuotes(std::string_view name) {
 bool KeepsRoundTrip(const Story& story) {
   for (const Place& place : story.places) {
     if (HasLineEnd(place.name) || HasLineEnd(place.description)) return false;
-    if (NeedsQuotes(place.name) && place.name.find('"') != std::string::npos) return false;
+    if (NeedsQuotes(place.name) && place.name.view().find('"') != std::string_view::npos) return false;
     for (int c = 1; c <= ChoicesOf(place); ++c) {
       const Choice& choice = ChoiceAt(place, c);
       if (HasLineEnd(choice.text) || HasLineEnd(choice.target) || HasLineEnd(choice.notice)) return false;

@@ -1,0 +1,68 @@
+// One text of the story tables: a code page 437 byte string, compared byte
+// for byte. A text read by the loader refers to the loaded file's bytes,
+// which the story holds (Story::loadedBytes), so that loading copies no text;
+// every other text, an edited one or one made from any string, holds its own
+// copy. Either way it reads as a std::string_view.
+#ifndef SEIKKAILU_STORY_STORY_TEXT_H_
+#define SEIKKAILU_STORY_STORY_TEXT_H_
+
+#include <concepts>
+#include <cstddef>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <string_view>
+
+class Text {
+ public:
+  Text() = default;
+  // A copy of the bytes of any string, as a std::string would take them.
+  template <class String>
+    requires(std::convertible_to<const String&, std::string_view> && !std::same_as<String, Text>)
+  Text(const String& bytes) : Text(std::string_view(bytes), Copy{}) {}  // NOLINT: implicit, like a string
+
+  // A text that refers to bytes held elsewhere, without a copy.
+  // REQUIRES: the bytes outlive the text and every copy of it.
+  static Text Referring(std::string_view heldBytes);
+
+  Text(const Text& other);
+  Text& operator=(const Text& other);
+  Text(Text&& other) noexcept;
+  Text& operator=(Text&& other) noexcept;
+
+  operator std::string_view() const noexcept { return bytes_; }  // NOLINT
+  std::string_view view() const noexcept { return bytes_; }
+  std::string str() const { return std::string(bytes_); }
+  const char* data() const noexcept { return bytes_.data(); }
+  size_t size() const noexcept { return bytes_.size(); }
+  bool empty() const noexcept { return bytes_.empty(); }
+  char operator[](size_t i) const { return bytes_[i]; }
+  char front() const { return bytes_.front(); }
+  char back() const { return bytes_.back(); }
+  auto begin() const noexcept { return bytes_.begin(); }
+  auto end() const noexcept { return bytes_.end(); }
+
+  // True when the text holds its own copy (for tests of the loader).
+  bool OwnsBytes() const noexcept { return owned_ != nullptr; }
+
+ private:
+  struct Copy {};
+  Text(std::string_view bytes, Copy);
+
+  // Found only where a text takes part, so they leave comparisons of other
+  // strings alone.
+  friend bool operator==(const Text& a, const Text& b) noexcept { return a.bytes_ == b.bytes_; }
+  template <class String>
+    requires(std::convertible_to<const String&, std::string_view> && !std::same_as<String, Text>)
+  friend bool operator==(const Text& a, const String& b) noexcept {
+    return a.bytes_ == std::string_view(b);
+  }
+
+  std::string_view bytes_;       // into owned_, or into bytes held elsewhere
+  std::unique_ptr<char[]> owned_;  // null for an empty or a referring text
+};
+
+// The bytes as they are, for test output.
+std::ostream& operator<<(std::ostream& out, const Text& text);
+
+#endif  // SEIKKAILU_STORY_STORY_TEXT_H_
