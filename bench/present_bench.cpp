@@ -1,11 +1,11 @@
 // Bytes and time of the frames sent to the terminal.
 //
 // First a table of screen changes taken from real runs (the title and
-// editor, the save question and the farewell, over the example story and a
-// maximal one, driven by scripted keys with checkpoints): for each, the
-// bytes the presenter sends, a lower bound on the bytes of any string that
-// makes the same change (screen_bytes.h says why it is one), and their
-// ratio. Then timings, with the byte figures as counters.
+// editor, the save question, the offer to play and the farewell, over the
+// example story and a maximal one, driven by scripted keys with
+// checkpoints): for each, the bytes the presenter sends, a lower bound on
+// the bytes of any string that makes the same change (screen_bytes.h says
+// why it is one), and their ratio. Then timings, with the byte figures as counters.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -204,7 +204,8 @@ std::vector<Step> RunSteps(const std::string& story) {
       {"Down to the choice line", KeyDown},
       {"Right on the choice line", KeyRight},
       {"the save question", KeyEsc},
-      {"the farewell screen and exit", "e"},
+      {"the offer to play (not saved)", "e"},
+      {"the farewell screen and exit (not played)", "e"},
   };
   std::deque<std::string> script;
   for (size_t i = 0; i < std::size(keys); ++i) {

@@ -182,7 +182,8 @@ def main():
         print(f"idle: {after - before} CPU ticks over 5 s")
         grid.feed(repaint)
         key("the save question (Esc)", ESC)
-        os.write(fd, b"e")
+        key("the offer to play (e: not saved)", b"e")
+        os.write(fd, b"e")  # not played
         farewell = drain(fd, settle=0.5)
         print(f"the farewell screen and exit: {len(farewell)} bytes, "
               f"{len(farewell) * 10 / 9600:.2f} s at 9,600 baud")

@@ -43,8 +43,8 @@ void ReadPart(LoadInput& input, size_t most) {
 }
 
 // Parts of many records each, so that few records straddle two parts and are
-// read twice, and few system calls move pages; small enough that their pages
-// stay few.
+// read twice, and few system calls are made; small enough that a file
+// refused at a record is read little further than that record.
 size_t PartSize(const LoadInput& input) {
   return std::clamp(32 * input.longestRecord, input.smallestPart, input.largestPart);
 }
