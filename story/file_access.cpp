@@ -133,6 +133,15 @@ void Grow(FileBytes& file) {
   file.capacity = larger;
 }
 
+// Maps in the pages of [at, at + count) in one call, which costs a fraction
+// of the page faults a read into them would take one by one. Where the
+// kernel cannot, the read faults them in as before.
+void Prefault(char* at, size_t count) {
+  const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  const uintptr_t start = reinterpret_cast<uintptr_t>(at) / page * page;
+  madvise(reinterpret_cast<void*>(start), reinterpret_cast<uintptr_t>(at) + count - start, MADV_POPULATE_WRITE);
+}
+
 }  // namespace
 
 FileBytes OpenStoryFile(const std::string& directory) { return OpenFileBytes(StoryFilePath(directory)); }
@@ -161,6 +170,7 @@ void ReadMoreOfStoryFile(FileBytes& file, size_t most) {
   while (!file.atEnd && got < most) {
     if (file.size == file.capacity) Grow(file);
     const size_t want = std::min(most - got, file.capacity - file.size);
+    Prefault(file.data + file.size, want);
     ssize_t n = read(file.fd, file.data + file.size, want);
     if (n < 0) {
       if (errno == EINTR) continue;

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 class Text {
  public:
@@ -23,12 +24,24 @@ class Text {
 
   // A text that refers to bytes held elsewhere, without a copy.
   // REQUIRES: the bytes outlive the text and every copy of it.
-  static Text Referring(std::string_view heldBytes);
+  static Text Referring(std::string_view heldBytes) {
+    Text text;
+    text.bytes_ = heldBytes;
+    return text;
+  }
 
   Text(const Text& other);
   Text& operator=(const Text& other);
-  Text(Text&& other) noexcept;
-  Text& operator=(Text&& other) noexcept;
+  // The owned buffer moves with its pointer, so the view stays valid; the
+  // text moved from is left empty.
+  Text(Text&& other) noexcept : bytes_(std::exchange(other.bytes_, {})), owned_(std::move(other.owned_)) {}
+  Text& operator=(Text&& other) noexcept {
+    if (this != &other) {
+      owned_ = std::move(other.owned_);
+      bytes_ = std::exchange(other.bytes_, {});
+    }
+    return *this;
+  }
 
   operator std::string_view() const noexcept { return bytes_; }  // NOLINT
   std::string_view view() const noexcept { return bytes_; }
