@@ -14,12 +14,18 @@
 #include <string_view>
 #include <utility>
 
+class Text;
+
+// Any string type other than Text itself: std::string, std::string_view, a
+// literal.
+template <class String>
+concept OtherString = !std::same_as<String, Text> && std::convertible_to<const String&, std::string_view>;
+
 class Text {
  public:
   Text() = default;
   // A copy of the bytes of any string, as a std::string would take them.
-  template <class String>
-    requires(std::convertible_to<const String&, std::string_view> && !std::same_as<String, Text>)
+  template <OtherString String>
   Text(const String& bytes) : Text(std::string_view(bytes), Copy{}) {}  // NOLINT: implicit, like a string
 
   // A text that refers to bytes held elsewhere, without a copy.
@@ -65,8 +71,7 @@ class Text {
   // Found only where a text takes part, so they leave comparisons of other
   // strings alone.
   friend bool operator==(const Text& a, const Text& b) noexcept { return a.bytes_ == b.bytes_; }
-  template <class String>
-    requires(std::convertible_to<const String&, std::string_view> && !std::same_as<String, Text>)
+  template <OtherString String>
   friend bool operator==(const Text& a, const String& b) noexcept {
     return a.bytes_ == std::string_view(b);
   }
