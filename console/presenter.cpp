@@ -25,7 +25,7 @@ constexpr uint8_t ErasedCell = ' ';
 bool IsBlank(uint8_t byte) { return byte == ErasedCell || byte == 0; }
 bool SameGlyph(uint8_t a, uint8_t b) { return a == b || (IsBlank(a) && IsBlank(b)); }
 
-int Digits(int n) { return n >= 10 ? 2 : 1; }  // n <= 99 here
+int DigitCount(int n) { return n >= 10 ? 2 : 1; }  // n <= 99 here
 
 void AppendNumber(std::string& out, int n) {
   char digits[12];
@@ -47,11 +47,11 @@ void AppendCursorMove(std::string& out, int row, int column) {
 }
 
 int CursorMoveCost(int row, int column) {
-  return 3 + (row != 1 ? Digits(row) : 0) + (column != 1 ? 1 + Digits(column) : 0);
+  return 3 + (row != 1 ? DigitCount(row) : 0) + (column != 1 ? 1 + DigitCount(column) : 0);
 }
 
 // ESC [ n X, with n left out when 1.
-int RelativeCost(int n) { return 3 + (n > 1 ? Digits(n) : 0); }
+int RelativeCost(int n) { return 3 + (n > 1 ? DigitCount(n) : 0); }
 void AppendRelative(std::string& out, int n, char final) {
   out += "\x1b[";
   if (n > 1) AppendNumber(out, n);

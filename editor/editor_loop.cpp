@@ -47,7 +47,7 @@ void Sideways(Place& place, EditorState& state, int step) {
 
 // Space on the target field goes to the first slot whose name is the target.
 void FollowTarget(const Story& story, EditorState& state) {
-  const Text& target = ChoiceAt(PlaceAt(story, state.CurPlace), state.CurChoice).target;
+  const StoryText& target = ChoiceAt(PlaceAt(story, state.CurPlace), state.CurChoice).target;
   if (int p = FindPlace(story, target)) {
     state.CurPlace = p;
     state.FormField = NameField;

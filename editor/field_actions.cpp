@@ -6,7 +6,7 @@
 #include "editor/form_fields.h"
 #include "text/line_edit.h"
 #include "text/number_reading.h"
-#include "text/text_routines.h"
+#include "text/number_text.h"
 
 namespace {
 
@@ -19,14 +19,14 @@ void EditField(Screen& screen, KeySource& keys, int formField, bool hasChoices,
 
 // The same over a text of the story, which changes only when the edit
 // changed it.
-void EditField(Screen& screen, KeySource& keys, int formField, bool hasChoices, Text& text) {
+void EditField(Screen& screen, KeySource& keys, int formField, bool hasChoices, StoryText& text) {
   std::string value = text.str();
   EditField(screen, keys, formField, hasChoices, value);
   if (text != value) text = value;
 }
 
 void EnterPlaceNumber(Screen& screen, KeySource& keys, EditorState& state) {
-  std::string text = TrimBoth(NumberText(state.CurPlace));
+  std::string text = BareNumber(state.CurPlace);
   EditField(screen, keys, PlaceNumberField, true, text);
   double number = RoundHalfEven(ReadNumber(text));
   // Compared as a double, so an infinity or a huge value never reaches an int.
@@ -37,7 +37,7 @@ void EnterPlaceNumber(Screen& screen, KeySource& keys, EditorState& state) {
 
 void EditName(Story& story, Screen& screen, KeySource& keys, EditorState& state) {
   Place& place = PlaceAt(story, state.CurPlace);
-  const Text oldName = place.name;
+  const StoryText oldName = place.name;
   EditField(screen, keys, NameField, true, place.name);
   // Two slots never share a name: typing another place's name goes there.
   if (int other = FindPlace(story, place.name, state.CurPlace)) {
@@ -48,7 +48,7 @@ void EditName(Story& story, Screen& screen, KeySource& keys, EditorState& state)
 
 void EditTarget(Story& story, Screen& screen, KeySource& keys, const EditorState& state) {
   Choice& choice = ChoiceAt(PlaceAt(story, state.CurPlace), state.CurChoice);
-  const Text oldTarget = choice.target;
+  const StoryText oldTarget = choice.target;
   EditField(screen, keys, TargetField, true, choice.target);
   if (FindPlace(story, choice.target) == 0) {
     ClearWindow(screen);

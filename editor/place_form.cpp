@@ -4,11 +4,10 @@
 #include <string_view>
 
 #include "editor/title_screen.h"
-#include "text/text_routines.h"
+#include "text/number_text.h"
 
 namespace {
 
-std::string Digits(int n) { return TrimBoth(NumberText(n)); }
 
 // The field's label without a line end (a choice line's with the choice
 // number inside it, each piece fitted on its own), then its value with one.
@@ -16,7 +15,7 @@ void WriteFieldLine(Screen& screen, int formField, int choice, std::string_view 
   const FormFieldLine& line = FormFields[formField];
   WriteText(screen, line.label, false);
   if (line.numbered) {
-    WriteText(screen, Digits(choice), false);
+    WriteText(screen, BareNumber(choice), false);
     WriteText(screen, line.labelTail, false);
   }
   WriteText(screen, value, true);
@@ -35,13 +34,13 @@ void DrawPlaceForm(Screen& screen, const Story& story, const EditorState& state)
   WriteText(screen, TitleLine, false);
   MoveCursor(screen, 7, 1);
 
-  WriteFieldLine(screen, PlaceNumberField, n, Digits(state.CurPlace));
+  WriteFieldLine(screen, PlaceNumberField, n, BareNumber(state.CurPlace));
   WriteFieldLine(screen, NameField, n, place.name);
   WriteFieldLine(screen, DescriptionField, n, place.description);
   WriteText(screen, "", true);
   // The stored count, so a negative one from a hand-written file shows as it
   // will be saved; the lines below treat it as no choices.
-  WriteFieldLine(screen, ChoiceCountField, n, Digits(place.choiceCount));
+  WriteFieldLine(screen, ChoiceCountField, n, BareNumber(place.choiceCount));
   if (hasChoices) {
     WriteFieldLine(screen, ChoiceTextField, n, choice.text);
     WriteFieldLine(screen, TargetField, n, choice.target);

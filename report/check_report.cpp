@@ -9,7 +9,7 @@
 #include "report/shown_text.h"
 #include "report/story_graph.h"
 #include "story/story_file.h"
-#include "text/text_routines.h"
+#include "text/number_text.h"
 
 namespace {
 
@@ -73,7 +73,7 @@ std::string SaveHazard(std::string_view text, bool isName) {
   bool same;
   try {
     StoryFileReader reader(writer.bytes);
-    const Text back = isName ? ReadTextItem(reader) : ReadWholeLine(reader);
+    const StoryText back = isName ? ReadTextItem(reader) : ReadWholeLine(reader);
     same = back == text && AtEndOfFile(reader);
   } catch (const FatalError&) {
     same = false;
@@ -138,7 +138,7 @@ CheckReport CheckStoryInput(const StoryInput& input, const std::string& fileName
   std::unordered_map<std::string_view, int> firstWithName;  // non-empty names
   std::unordered_map<std::string, int> firstWithKey;
   for (int p = count; p >= 1; --p) {
-    const Text& name = PlaceAt(story, p).name;
+    const StoryText& name = PlaceAt(story, p).name;
     if (name.empty()) continue;
     firstWithName[name] = p;
     firstWithKey[LooseKey(name)] = p;

@@ -243,7 +243,7 @@ std::string StoryJson(const Story& story) {
 }
 
 std::string PageTitle(const Story& story) {
-  const Text& name = PlaceAt(story, 1).name;
+  const StoryText& name = PlaceAt(story, 1).name;
   return name.empty() ? "Seikkailu" : HtmlText(Cp437ToUtf8(name));
 }
 

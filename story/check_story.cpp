@@ -35,7 +35,7 @@ struct NameTable {
   static constexpr size_t Cells = 1024;
   static_assert(Cells >= 2 * MaxPlaces && (Cells & (Cells - 1)) == 0);
   struct Cell {
-    const Text* name = nullptr;  // null: free
+    const StoryText* name = nullptr;  // null: free
     size_t hash = 0;
     int copiesBeforeEmpty = 0;          // slots before the first empty name holding it
   };
@@ -60,7 +60,7 @@ int FillAndFindDuplicate(const Story& story, NameTable& table) {
   std::array<NameTable::Cell*, MaxPlaces> cellOfSlot;
   int firstEmpty = story.PlaceCount + 1;
   for (int j = 1; j <= story.PlaceCount; ++j) {
-    const Text& name = PlaceAt(story, j).name;
+    const StoryText& name = PlaceAt(story, j).name;
     const size_t hash = HashOf(name);
     NameTable::Cell& cell = CellOf(table, name, hash);
     if (!cell.name) {
@@ -93,7 +93,7 @@ bool CheckStory(const Story& story, Screen& screen, KeySource& keys) {
   for (int i = 1; i <= story.PlaceCount; ++i) {
     const Place& place = PlaceAt(story, i);
     for (int c = 1; c <= ChoicesOf(place); ++c) {
-      const Text& target = ChoiceAt(place, c).target;
+      const StoryText& target = ChoiceAt(place, c).target;
       targetOk[i - 1][c - 1] = CellOf(*table, target, HashOf(target)).name != nullptr;
     }
   }

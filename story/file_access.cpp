@@ -165,7 +165,7 @@ FileBytes OpenFileBytes(const std::string& path) {
   return bytes;
 }
 
-void ReadMoreOfStoryFile(FileBytes& file, size_t most) {
+void ReadMoreOfFile(FileBytes& file, size_t most) {
   size_t got = 0;
   while (!file.atEnd && got < most) {
     if (file.size == file.capacity) Grow(file);
@@ -203,7 +203,7 @@ FileBytes FileBytesOf(std::string_view bytes) {
 
 FileBytes ReadFileBytes(const std::string& path) {
   FileBytes bytes = OpenFileBytes(path);
-  while (!bytes.atEnd) ReadMoreOfStoryFile(bytes, bytes.capacity);
+  while (!bytes.atEnd) ReadMoreOfFile(bytes, bytes.capacity);
   return bytes;
 }
 

@@ -53,7 +53,7 @@ FileBytes OpenFileBytes(const std::string& path);
 // Reads up to `most` more bytes (fewer only at the end of the file); at the
 // end of the file sets atEnd and closes it. Does nothing once atEnd.
 // Throws FatalError as OpenStoryFile.
-void ReadMoreOfStoryFile(FileBytes& file, size_t most);
+void ReadMoreOfFile(FileBytes& file, size_t most);
 
 // The whole of directory/story.ini: OpenStoryFile, then every part.
 FileBytes ReadStoryFile(const std::string& directory);

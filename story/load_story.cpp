@@ -9,7 +9,8 @@
 #include "console/fatal_error.h"
 #include "story/file_access.h"
 #include "story/story_file.h"
-#include "text/text_routines.h"
+#include "text/letter_mapping.h"
+#include "text/number_text.h"
 
 // The file is read in parts, and each record is read as soon as its bytes
 // are in: a file that breaks a limit is refused without reading the rest of
@@ -37,7 +38,7 @@ struct LoadInput {
 void ReadPart(LoadInput& input, size_t most) {
   StoryFileReader& reader = input.reader;
   const size_t from = reader.bytes.size();
-  ReadMoreOfStoryFile(*input.file, most);
+  ReadMoreOfFile(*input.file, most);
   ExtendFileBytes(reader, input.file->View(), input.file->atEnd);
   MapFinnishLetters(std::span<char>(input.file->data + from, reader.bytes.size() - from));
 }

@@ -16,14 +16,14 @@ constexpr int MaxPlaces = 500;
 constexpr int MaxChoices = 5;
 
 struct Choice {
-  Text text;
-  Text target;
-  Text notice;
+  StoryText text;
+  StoryText target;
+  StoryText notice;
 };
 
 struct Place {
-  Text name;
-  Text description;
+  StoryText name;
+  StoryText description;
   int16_t choiceCount = 0;  // 0 or below: no choices
   std::array<Choice, MaxChoices> choices;
 };

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "console/fatal_error.h"
-#include "text/text_routines.h"
+#include "text/number_text.h"
 
 namespace {
 
@@ -48,15 +48,15 @@ size_t AfterItemEnd(const StoryFileReader& reader, size_t i) {
 
 // The bytes of [from, to) without their NULs: the bytes themselves where
 // they hold none, else a copy.
-Text WithoutNuls(const StoryFileReader& reader, size_t from, size_t to) {
+StoryText WithoutNuls(const StoryFileReader& reader, size_t from, size_t to) {
   const std::string_view span = reader.bytes.substr(from, to - from);
-  if (!reader.hasNul || span.find(Nul) == std::string_view::npos) return Text::Referring(span);
+  if (!reader.hasNul || span.find(Nul) == std::string_view::npos) return StoryText::Referring(span);
   std::string value(span);
   std::erase(value, Nul);
-  return Text(value);
+  return StoryText(value);
 }
 
-Text ReadQuotedValue(StoryFileReader& reader, size_t i) {
+StoryText ReadQuotedValue(StoryFileReader& reader, size_t i) {
   const std::string_view b = reader.bytes;
   size_t close = b.find(Quote, i);
   if (close == std::string_view::npos) {
@@ -78,13 +78,13 @@ std::string_view TrimmedName(std::string_view value) {
 // An unquoted name ends at a comma or a carriage return. Most hold no NUL
 // and no line feed, and are the file's bytes as they stand; the others are
 // copied without their dropped bytes.
-Text ReadUnquotedValue(StoryFileReader& reader, size_t i) {
+StoryText ReadUnquotedValue(StoryFileReader& reader, size_t i) {
   const std::string_view b = reader.bytes;
   size_t j = i;
   while (j < b.size() && b[j] != Comma && b[j] != CarriageReturn && b[j] != LineFeed && b[j] != Nul) ++j;
   if (j == b.size() || b[j] == Comma || b[j] == CarriageReturn) {
     reader.position = j == b.size() ? j : b[j] == Comma ? j + 1 : AfterLineEnd(reader, j + 1);
-    return Text::Referring(TrimmedName(b.substr(i, j - i)));
+    return StoryText::Referring(TrimmedName(b.substr(i, j - i)));
   }
   std::string value;
   bool afterLineFeed = false;
@@ -112,7 +112,7 @@ Text ReadUnquotedValue(StoryFileReader& reader, size_t i) {
     value.push_back(ch);
   }
   reader.position = i;
-  return Text(TrimmedName(value));
+  return StoryText(TrimmedName(value));
 }
 
 // The value of the bytes of one count field; false when it does not fit in
@@ -221,7 +221,7 @@ bool ReadsSettled(const StoryFileReader& reader) {
 
 bool AtEndOfFile(const StoryFileReader& reader) { return reader.position >= reader.bytes.size(); }
 
-Text ReadTextItem(StoryFileReader& reader) {
+StoryText ReadTextItem(StoryFileReader& reader) {
   const size_t i = SkipBlanks(reader, reader.position);
   if (i >= reader.bytes.size()) {
     reader.position = i;
@@ -231,7 +231,7 @@ Text ReadTextItem(StoryFileReader& reader) {
   return ReadUnquotedValue(reader, i);
 }
 
-Text ReadWholeLine(StoryFileReader& reader) {
+StoryText ReadWholeLine(StoryFileReader& reader) {
   const std::string_view b = reader.bytes;
   const size_t start = reader.position;
   if (start >= b.size()) InputPastEnd();
@@ -253,7 +253,7 @@ Text ReadWholeLine(StoryFileReader& reader) {
     end = cr;
     break;
   }
-  Text value = WithoutNuls(reader, start, end);
+  StoryText value = WithoutNuls(reader, start, end);
   reader.position = end < b.size() ? AfterLineEnd(reader, end + 1) : end;
   return value;
 }

@@ -7,7 +7,7 @@
 // it are never read. A line ends at a carriage return (13), which takes a line
 // feed (10) directly after it along.
 //
-// The texts read refer to the reader's bytes (see Text::Referring) wherever
+// The texts read refer to the reader's bytes (see StoryText::Referring) wherever
 // they are those bytes as they stand, and are copies only where a dropped
 // byte falls inside them: the bytes must outlive them, or they are copied.
 //
@@ -56,12 +56,12 @@ bool AtEndOfFile(const StoryFileReader& reader);
 // consumed) or an unquoted one up to a comma or carriage return, with line
 // feeds dropped and blanks and tabs at its start and blanks at its end removed.
 // Throws FatalError "Input past end of file" when the file ends before the item.
-Text ReadTextItem(StoryFileReader& reader);
+StoryText ReadTextItem(StoryFileReader& reader);
 
 // Every byte up to the next carriage return that does not follow a line feed,
 // kept as it is; the line end is consumed.
 // Throws FatalError "Input past end of file" when the read starts at the end.
-Text ReadWholeLine(StoryFileReader& reader);
+StoryText ReadWholeLine(StoryFileReader& reader);
 
 // The count line: a decimal number (sign, decimals, E or D exponent) rounded
 // half to even. Throws FatalError "Input past end of file" when the file ends

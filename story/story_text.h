@@ -14,34 +14,34 @@
 #include <string_view>
 #include <utility>
 
-class Text;
+class StoryText;
 
-// Any string type other than Text itself: std::string, std::string_view, a
+// Any string type other than StoryText itself: std::string, std::string_view, a
 // literal.
 template <class String>
-concept OtherString = !std::same_as<String, Text> && std::convertible_to<const String&, std::string_view>;
+concept OtherString = !std::same_as<String, StoryText> && std::convertible_to<const String&, std::string_view>;
 
-class Text {
+class StoryText {
  public:
-  Text() = default;
+  StoryText() = default;
   // A copy of the bytes of any string, as a std::string would take them.
   template <OtherString String>
-  Text(const String& bytes) : Text(std::string_view(bytes), Copy{}) {}  // NOLINT: implicit, like a string
+  StoryText(const String& bytes) : StoryText(std::string_view(bytes), Copy{}) {}  // NOLINT: implicit, like a string
 
   // A text that refers to bytes held elsewhere, without a copy.
   // REQUIRES: the bytes outlive the text and every copy of it.
-  static Text Referring(std::string_view heldBytes) {
-    Text text;
+  static StoryText Referring(std::string_view heldBytes) {
+    StoryText text;
     text.bytes_ = heldBytes;
     return text;
   }
 
-  Text(const Text& other);
-  Text& operator=(const Text& other);
+  StoryText(const StoryText& other);
+  StoryText& operator=(const StoryText& other);
   // The owned buffer moves with its pointer, so the view stays valid; the
   // text moved from is left empty.
-  Text(Text&& other) noexcept : bytes_(std::exchange(other.bytes_, {})), owned_(std::move(other.owned_)) {}
-  Text& operator=(Text&& other) noexcept {
+  StoryText(StoryText&& other) noexcept : bytes_(std::exchange(other.bytes_, {})), owned_(std::move(other.owned_)) {}
+  StoryText& operator=(StoryText&& other) noexcept {
     if (this != &other) {
       owned_ = std::move(other.owned_);
       bytes_ = std::exchange(other.bytes_, {});
@@ -66,13 +66,13 @@ class Text {
 
  private:
   struct Copy {};
-  Text(std::string_view bytes, Copy);
+  StoryText(std::string_view bytes, Copy);
 
   // Found only where a text takes part, so they leave comparisons of other
   // strings alone.
-  friend bool operator==(const Text& a, const Text& b) noexcept { return a.bytes_ == b.bytes_; }
+  friend bool operator==(const StoryText& a, const StoryText& b) noexcept { return a.bytes_ == b.bytes_; }
   template <OtherString String>
-  friend bool operator==(const Text& a, const String& b) noexcept {
+  friend bool operator==(const StoryText& a, const String& b) noexcept {
     return a.bytes_ == std::string_view(b);
   }
 
@@ -81,6 +81,6 @@ class Text {
 };
 
 // The bytes as they are, for test output.
-std::ostream& operator<<(std::ostream& out, const Text& text);
+std::ostream& operator<<(std::ostream& out, const StoryText& text);
 
 #endif  // SEIKKAILU_STORY_STORY_TEXT_H_

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "editor_session.h"
+#include "tests/editor_session.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "report/exit_status.h"
 #include "report/report_commands.h"
-#include "story_dir.h"
+#include "tests/story_dir.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "console/fatal_error.h"
-#include "story_dir.h"
+#include "tests/story_dir.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
-#include "text/text_routines.h"
+#include "text/letter_mapping.h"
+#include "text/number_text.h"
 
 #include <gtest/gtest.h>
 

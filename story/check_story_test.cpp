@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "recorded_screen.h"
-#include "story_dir.h"
+#include "tests/recorded_screen.h"
+#include "tests/story_dir.h"
 
 namespace {
 

@@ -11,25 +11,25 @@ namespace {
 // A copy of an own text has its own bytes; a copy of a referring text
 // refers to the same bytes; a move keeps the bytes where they are and
 // leaves the text moved from empty, for either kind.
-TEST(TextTest, CopiesAndMovesKeepTheKindOfText) {
+TEST(StoryTextTest, CopiesAndMovesKeepTheKindOfText) {
   const std::string held = "held bytes";
   for (bool referring : {false, true}) {
     SCOPED_TRACE(referring);
-    Text text = referring ? Text::Referring(held) : Text(held);
+    StoryText text = referring ? StoryText::Referring(held) : StoryText(held);
     EXPECT_EQ(text, "held bytes");
     EXPECT_EQ(text.OwnsBytes(), !referring);
     EXPECT_EQ(text.data() == held.data(), referring);
 
-    Text copy = text;
+    StoryText copy = text;
     EXPECT_EQ(copy, text);
     EXPECT_EQ(copy.data() == text.data(), referring);
-    Text assigned;
+    StoryText assigned;
     assigned = text;
     EXPECT_EQ(assigned, "held bytes");
     EXPECT_EQ(assigned.data() == text.data(), referring);
 
     const char* bytes = text.data();
-    Text moved = std::move(text);
+    StoryText moved = std::move(text);
     EXPECT_EQ(moved.data(), bytes);
     EXPECT_EQ(moved, "held bytes");
     EXPECT_TRUE(text.empty());  // NOLINT: the state after a move is part of the promise
@@ -41,19 +41,19 @@ TEST(TextTest, CopiesAndMovesKeepTheKindOfText) {
   }
 }
 
-TEST(TextTest, TakesAndComparesWithAnyString) {
-  Text text = "abc";
+TEST(StoryTextTest, TakesAndComparesWithAnyString) {
+  StoryText text = "abc";
   EXPECT_EQ(text, std::string("abc"));
   EXPECT_EQ(std::string_view("abc"), text);
   EXPECT_NE(text, "abd");
-  EXPECT_NE(text, Text("ab"));
+  EXPECT_NE(text, StoryText("ab"));
   text = std::string("x\0y", 3);
   EXPECT_EQ(text.size(), 3u);
   EXPECT_EQ(text, std::string_view("x\0y", 3));
   text = "";
   EXPECT_TRUE(text.empty());
   EXPECT_FALSE(text.OwnsBytes());
-  EXPECT_EQ(text, Text());
+  EXPECT_EQ(text, StoryText());
 }
 
 }  // namespace

@@ -12,8 +12,8 @@
 #include "console/fatal_error.h"
 #include "story/file_access.h"
 #include "story/load_story.h"
-#include "recorded_screen.h"
-#include "story_dir.h"
+#include "tests/recorded_screen.h"
+#include "tests/story_dir.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "editor_session.h"
+#include "tests/editor_session.h"
 
 namespace {
 

@@ -16,7 +16,7 @@ std::string Rest(const StoryFileReader& reader) {
   return std::string(reader.bytes.substr(reader.position));
 }
 
-std::string FailureOf(std::string_view bytes, Text (*read)(StoryFileReader&)) {
+std::string FailureOf(std::string_view bytes, StoryText (*read)(StoryFileReader&)) {
   StoryFileReader reader(bytes);
   try {
     read(reader);
@@ -165,8 +165,8 @@ TEST(ReadNumberItemTest, ReadsTheCountLine) {
 }
 
 TEST(StoryFileReaderTest, AReadThatStartsAtTheEndFails) {
-  Text (*readNumber)(StoryFileReader&) = [](StoryFileReader& r) {
-    return Text(std::to_string(ReadNumberItem(r)));
+  StoryText (*readNumber)(StoryFileReader&) = [](StoryFileReader& r) {
+    return StoryText(std::to_string(ReadNumberItem(r)));
   };
   for (std::string bytes : {""s, "   "s, " \0 "s, "\x1a" "5\r\n"s}) {
     SCOPED_TRACE(testing::PrintToString(bytes));

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "story/file_access.h"
-#include "story_dir.h"
+#include "tests/story_dir.h"
 
 namespace {
 
@@ -35,16 +35,16 @@ TEST(FileReadingTest, AGrowingFileKeepsTheBytesReadInPlace) {
     dir.Write(Counting(0, Size));
     FileBytes file = OpenStoryFile(dir.path);
     EXPECT_EQ(file.size, 0u);
-    ReadMoreOfStoryFile(file, 100'000);
+    ReadMoreOfFile(file, 100'000);
     EXPECT_EQ(file.size, 100'000u);
-    ReadMoreOfStoryFile(file, Size - 100'000);  // all of it, the end not yet seen
+    ReadMoreOfFile(file, Size - 100'000);  // all of it, the end not yet seen
     const char* first = file.data;
     char* after = file.data + (file.capacity + page - 1) / page * page;
     void* neighbour = blocked ? mmap(after, page, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE,
                                      -1, 0)
                               : MAP_FAILED;
     Append(dir, Counting(Size, Grown));
-    while (!file.atEnd) ReadMoreOfStoryFile(file, 64 << 10);
+    while (!file.atEnd) ReadMoreOfFile(file, 64 << 10);
     ASSERT_EQ(file.size, Size + Grown);
     EXPECT_TRUE(file.View() == Counting(0, file.size));
     EXPECT_TRUE(std::string_view(first, Size) == Counting(0, Size));  // still held

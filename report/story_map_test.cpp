@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "report/story_input.h"
-#include "story_dir.h"
+#include "tests/story_dir.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "editor/title_screen.h"
-#include "editor_session.h"
+#include "tests/editor_session.h"
 
 namespace {
 
@@ -150,8 +150,8 @@ TEST(FieldActionsTest, PlainEditsAtTheirRowsColumnsAndWidths) {
     int place;
     std::deque<std::string> toField;
     int row, column, width;
-    Text Place::*placeText;
-    Text Choice::*choiceText;
+    StoryText Place::*placeText;
+    StoryText Choice::*choiceText;
   };
   const Case cases[] = {
       {"description", 1, {KeyDown}, 9, 10, 70, &Place::description, nullptr},
@@ -165,7 +165,7 @@ TEST(FieldActionsTest, PlainEditsAtTheirRowsColumnsAndWidths) {
     EditorSession s;
     s.FillCave();
     Place& place = s.Slot(c.place);
-    Text& text = c.placeText ? place.*c.placeText : ChoiceAt(place, 1).*c.choiceText;
+    StoryText& text = c.placeText ? place.*c.placeText : ChoiceAt(place, 1).*c.choiceText;
     text = "vanha";
     std::deque<std::string> keys = c.toField;
     keys.insert(keys.end(), {KeyEnter, Checkpoint("editing")});

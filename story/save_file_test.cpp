@@ -19,7 +19,7 @@
 
 #include "console/fatal_error.h"
 #include "story/file_access.h"
-#include "story_dir.h"
+#include "tests/story_dir.h"
 
 namespace {
 

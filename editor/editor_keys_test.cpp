@@ -7,7 +7,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "editor_session.h"
+#include "tests/editor_session.h"
 
 namespace {
 
