@@ -16,9 +16,6 @@
 #include "console/screen.h"
 #include "report/exit_status.h"
 
-// A PLACE that names no place: the status of a command line that cannot run.
-constexpr int BadPlaceStatus = CannotRunStatus;
-
 // Returns the exit status: 0 after the farewell or a broken limit, 255 after
 // the fatal stop, BadPlaceStatus with errorLine set (one line, no line end)
 // when place is a number outside 1 to 500 or a name no slot has; nothing is
