@@ -3,6 +3,7 @@
 #include <string>
 
 #include "editor/field_actions.h"
+#include "editor/navigation.h"
 #include "editor/note_row.h"
 #include "editor/place_form.h"
 #include "editor/title_screen.h"
@@ -59,15 +60,17 @@ void FollowTarget(const Story& story, EditorState& state) {
 // ends the editor at once without drawing again.
 // Keys are compared as whole key strings: the arrows are byte 0 and a scan
 // code, so the plain letters H P K M do nothing.
-bool EditorPass(Story& story, Screen& screen, KeySource& keys, EditorState& state) {
+bool EditorPass(Story& story, Screen& screen, KeySource& keys, EditorState& state, Navigation& navigation) {
   DrawPlaceForm(screen, story, state);
   DrawNote(screen, state.note);
   state.note.clear();
   const std::string key = keys.WaitKey();
   Place& place = PlaceAt(story, state.CurPlace);
   const bool hasChoices = ChoicesOf(place) > 0;
+  const Position before = PositionOf(state);
   if (key == KeyEsc) return false;
-  if (key == KeyUp) {
+  if (NavigationKey(story, screen, keys, state, navigation, key)) {
+  } else if (key == KeyUp) {
     --state.FormField;
     if (!hasChoices && state.FormField == TargetField) state.FormField = ChoiceCountField;
   } else if (key == KeyDown) {
@@ -78,9 +81,16 @@ bool EditorPass(Story& story, Screen& screen, KeySource& keys, EditorState& stat
   } else if (key == KeyRight) {
     Sideways(place, state, +1);
   } else if (key == KeySpace) {
-    if (state.FormField == TargetField) FollowTarget(story, state);
+    if (state.FormField == TargetField) {
+      FollowTarget(story, state);
+      NoteJump(navigation, before, state);
+    }
   } else if (key == KeyEnter) {
     ActOnField(story, screen, keys, state);
+    // The place number entry and the unique-name rule jump when they change
+    // the place; a deletion moves the remembered places with their slots.
+    if (before.field == DeleteField) ShiftForDeletion(navigation.jumps, before.place);
+    if (state.CurPlace != before.place) NoteJump(navigation, before, state);
   } else if (key == KeyF5) {
     // Play-test from here, unsaved edits included; the frame comes back and
     // the next pass draws the form of the same state.
@@ -97,6 +107,7 @@ bool EditorPass(Story& story, Screen& screen, KeySource& keys, EditorState& stat
 
 void RunEditor(Story& story, Screen& screen, KeySource& keys) {
   EditorState state;
-  while (EditorPass(story, screen, keys, state)) {
+  Navigation navigation;
+  while (EditorPass(story, screen, keys, state, navigation)) {
   }
 }
