@@ -96,6 +96,20 @@ TEST(SaveStoryTest, AnsweringNoLeavesTheFileAsItWas) {
   }
 }
 
+// A save that fails says why and where the story went instead.
+TEST(SaveStoryTest, AFailedSaveGivesItsMessageAndTheRescueFile) {
+  StoryDir dir;
+  std::filesystem::create_directory(dir.File());  // story.ini cannot be replaced
+  auto story = RichStory();
+  const SaveOutcome outcome = SaveStory(*story, dir.path);
+  EXPECT_FALSE(outcome.saved);
+  EXPECT_EQ(outcome.message, "Path/File access error");
+  ASSERT_FALSE(outcome.rescuePath.empty());
+  EXPECT_EQ(ReadFileBytesOf(outcome.rescuePath), StoryFileBytes(*story));
+  std::filesystem::remove(outcome.rescuePath);
+  EXPECT_TRUE(std::filesystem::is_directory(dir.File()));
+}
+
 TEST(SaveStoryTest, KeepsTheModeAndReplacesTheFileALinkLeadsTo) {
   StoryDir dir;
   std::filesystem::create_directory(dir.File("real"));
