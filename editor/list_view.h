@@ -20,10 +20,11 @@ constexpr int ListFirstRow = 8;
 constexpr int ListRows = 13;
 
 // One entry: where Enter goes, and the text shown after the place's number
-// and name: lead (such as "2) ") and then text, a view into the story.
+// and name: lead (such as "2) ") and then text. Both are views: text into
+// the story, lead into a string that outlives the list.
 struct ListEntry {
   Position goes;
-  std::string lead;
+  std::string_view lead;
   std::string_view text;
 };
 

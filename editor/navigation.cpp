@@ -34,15 +34,7 @@ void NoHit(KeySource& keys, EditorState& state, std::string_view text) {
 void ListHits(const Story& story, Screen& screen, KeySource& keys, EditorState& state, Navigation& navigation) {
   const std::vector<SearchHit> hits = SearchStory(story, navigation.lastSearch);
   if (hits.empty()) return NoHit(keys, state, navigation.lastSearch);
-  ListView list;
-  list.heading = NoteWithText("L\x94yty " + BareNumber(static_cast<long>(hits.size())) + ": '",
-                              navigation.lastSearch, "'");
-  list.entries.reserve(hits.size());
-  for (const SearchHit& hit : hits) {
-    std::string_view text = FieldText(story, hit.position);
-    list.entries.push_back({hit.position, {}, text.substr(hit.at - std::min(hit.at, LeadIn))});
-  }
-  MarkEntry(list, NextHit(hits, PositionOf(state), false));
+  ListView list = HitList(story, hits, navigation.lastSearch, PositionOf(state));
   if (std::optional<size_t> chosen = RunListView(screen, keys, story, list))
     Jump(story, state, navigation, list.entries[*chosen].goes);
 }
@@ -81,7 +73,8 @@ void LeadsHere(const Story& story, Screen& screen, KeySource& keys, EditorState&
                                   " valinnalla: '",
                               name, "'");
   for (const Position& choice : choices) {
-    list.entries.push_back({choice, BareNumber(choice.choice) + ") ",
+    static const std::string_view Leads[MaxChoices] = {"1) ", "2) ", "3) ", "4) ", "5) "};
+    list.entries.push_back({choice, Leads[choice.choice - 1],
                             ChoiceAt(PlaceAt(story, choice.place), choice.choice).text});
   }
   MarkEntry(list, 0);
@@ -99,6 +92,19 @@ void BackOrForward(const Story& story, KeySource& keys, EditorState& state, Navi
 }
 
 }  // namespace
+
+ListView HitList(const Story& story, const std::vector<SearchHit>& hits, std::string_view text,
+                 const Position& current) {
+  ListView list;
+  list.heading = NoteWithText("L\x94yty " + BareNumber(static_cast<long>(hits.size())) + ": '", text, "'");
+  list.entries.reserve(hits.size());
+  for (const SearchHit& hit : hits) {
+    std::string_view field = FieldText(story, hit.position);
+    list.entries.push_back({hit.position, {}, field.substr(hit.at - std::min(hit.at, LeadIn))});
+  }
+  MarkEntry(list, NextHit(hits, current, false));
+  return list;
+}
 
 bool NavigationKey(const Story& story, Screen& screen, KeySource& keys, EditorState& state,
                    Navigation& navigation, const std::string& key) {

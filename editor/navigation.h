@@ -5,12 +5,16 @@
 #define SEIKKAILU_EDITOR_NAVIGATION_H_
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "console/key_source.h"
 #include "console/screen.h"
 #include "editor/editor_state.h"
 #include "editor/jump_list.h"
+#include "editor/list_view.h"
 #include "editor/position.h"
+#include "editor/search.h"
 #include "story/story.h"
 
 // What the navigation keeps while the editor runs.
@@ -37,6 +41,13 @@ constexpr int SearchWidth = 40;
 // which is left alone.
 bool NavigationKey(const Story& story, Screen& screen, KeySource& keys, EditorState& state,
                    Navigation& navigation, const std::string& key);
+
+// The list view of the hits of a search for text: the heading
+// "Löyty N: 'TEXT'", each hit's field from at most 20 bytes before its
+// match, the marker on the first hit at current or after it.
+// REQUIRES: hits not empty.
+ListView HitList(const Story& story, const std::vector<SearchHit>& hits, std::string_view text,
+                 const Position& current);
 
 // A move from `from` to the state's position, remembered as a jump when
 // the position changed.

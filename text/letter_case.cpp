@@ -68,6 +68,13 @@ class Candidates {
     __m128i lastHits = _mm_or_si128(_mm_cmpeq_epi8(last, lastSmall_), _mm_cmpeq_epi8(last, lastCapital_));
     return static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(firstHits, lastHits)));
   }
+  // Bit i set: the first byte of folded is at text + i, in either case.
+  // REQUIRES: 16 bytes at text.
+  unsigned FirstAt(const char* text) const {
+    __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
+    __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(first, firstSmall_), _mm_cmpeq_epi8(first, firstCapital_));
+    return static_cast<unsigned>(_mm_movemask_epi8(hits));
+  }
 
  private:
   size_t length_;
@@ -88,6 +95,20 @@ size_t FindWide(std::string_view text, std::string_view folded) {
     if (at + 16 == places) return std::string_view::npos;
   }
 }
+
+// A text of 16 bytes or more with fewer than 16 places: the candidates of
+// one block by their first byte alone, the bits past its places dropped.
+// (A copy padded to a whole block would cost more than it saves: its bytes
+// reach the block's load only after a stall.)
+size_t FindShort(std::string_view text, std::string_view folded) {
+  const size_t places = text.size() - folded.size() + 1;
+  unsigned bits = Candidates(folded).FirstAt(text.data()) & ((1u << places) - 1);
+  for (; bits != 0; bits &= bits - 1) {
+    size_t place = static_cast<size_t>(__builtin_ctz(bits));
+    if (MatchesAt(text, place, folded)) return place;
+  }
+  return std::string_view::npos;
+}
 #endif
 
 }  // namespace
@@ -105,6 +126,7 @@ size_t FindFolded(std::string_view text, std::string_view folded) {
   if (text.size() < folded.size()) return std::string_view::npos;
 #if defined(__SSE2__)
   if (text.size() - folded.size() + 1 >= 16) return FindWide(text, folded);
+  if (text.size() >= 16) return FindShort(text, folded);
 #endif
   return FindNarrow(text, folded);
 }
