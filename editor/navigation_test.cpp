@@ -278,6 +278,17 @@ TEST(NavigationTest, BackAndForwardOverAMixOfJumps) {
   EXPECT_EQ(s.keys->bells, 4);
 }
 
+TEST(NavigationTest, TypingAnotherPlacesNameIsAJumpAndAnUnchangedNumberIsNot) {
+  EditorSession s;
+  FillYard(s);
+  s.Run(Keys({{KeyEnter, KeyBackspace, KeyBackspace, KeyBackspace, KeyBackspace}, Typed("Kaivo"),
+              {KeyEnter, Checkpoint("at Kaivo"), KeyUp, KeyEnter, KeyEnter, KeyBackspace, Checkpoint("back")}}));
+  EXPECT_EQ(PlaceShown(s.At("at Kaivo").text), "3   ");
+  EXPECT_EQ(RowOf(s.At("back"), 8), Padded("*(Mestan Nimi): Piha"));
+  EXPECT_EQ(s.Slot(1).name, "Piha");
+  EXPECT_EQ(s.keys->bells, 0);
+}
+
 TEST(NavigationTest, AHundredPositionsAreKept) {
   EditorSession s;
   std::deque<std::string> script = {KeyUp};

@@ -6,9 +6,9 @@
 
 namespace {
 
-void SearchField(const Story& story, const Position& position, std::string_view folded,
+void SearchField(std::string_view field, const Position& position, std::string_view folded,
                  std::vector<SearchHit>& hits) {
-  size_t at = FindFolded(FieldText(story, position), folded);
+  size_t at = FindFolded(field, folded);
   if (at != std::string_view::npos) hits.push_back({position, at});
 }
 
@@ -21,12 +21,13 @@ std::vector<SearchHit> SearchStory(const Story& story, std::string_view text) {
   for (int p = 1; p <= MaxPlaces; ++p) {
     const Place& place = PlaceAt(story, p);
     if (place.name.empty()) continue;
-    SearchField(story, {p, NameField, 1}, folded, hits);
-    SearchField(story, {p, DescriptionField, 1}, folded, hits);
+    SearchField(place.name, {p, NameField, 1}, folded, hits);
+    SearchField(place.description, {p, DescriptionField, 1}, folded, hits);
     for (int c = 1; c <= ChoicesOf(place); ++c) {
-      SearchField(story, {p, ChoiceTextField, c}, folded, hits);
-      SearchField(story, {p, TargetField, c}, folded, hits);
-      SearchField(story, {p, NoticeField, c}, folded, hits);
+      const Choice& choice = ChoiceAt(place, c);
+      SearchField(choice.text, {p, ChoiceTextField, c}, folded, hits);
+      SearchField(choice.target, {p, TargetField, c}, folded, hits);
+      SearchField(choice.notice, {p, NoticeField, c}, folded, hits);
     }
   }
   return hits;
