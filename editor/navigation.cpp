@@ -20,8 +20,11 @@ bool SamePosition(const Position& a, const Position& b) {
   return a.place == b.place && FieldOrder(a) == FieldOrder(b);
 }
 
-void Jump(const Story& story, EditorState& state, Navigation& navigation, const Position& to) {
+// Goes to a hit or an entry; on a name or a description the current choice
+// stays as it was.
+void Jump(const Story& story, EditorState& state, Navigation& navigation, Position to) {
   const Position from = PositionOf(state);
+  if (!IsChoiceField(to.field)) to.choice = state.CurChoice;
   GoTo(story, to, state);
   NoteJump(navigation, from, state);
 }

@@ -221,6 +221,16 @@ TEST(NavigationTest, F3GoesToTheNextHitWithItsNoteAndWraps) {
   EXPECT_EQ(s.keys->bells, 0);
 }
 
+TEST(NavigationTest, AHitOnANameOrDescriptionKeepsTheChoiceShown) {
+  EditorSession s;
+  FillYard(s);
+  // Choice 2 of place 1, then F3 to Sauna's name and description.
+  s.Run(Keys({{KeyDown, KeyDown, KeyDown, KeyRight, KeyCtrlF}, Typed("kuuma"), {KeyEnter, KeyEnter, Checkpoint("hit")}}));
+  EXPECT_EQ(PlaceShown(s.At("hit").text), "2   ");
+  EXPECT_EQ(MarkerRow(s.At("hit").text), 9);
+  EXPECT_EQ(RowOf(s.At("hit"), 12), Padded(" Valinta 2: "));
+}
+
 TEST(NavigationTest, NoHitRingsOnceAndSaysSo) {
   EditorSession s;
   FillYard(s);
