@@ -80,10 +80,13 @@ struct JoinedSequence {
 template <const std::string_view&... Parts>
 inline constexpr std::string_view Joined = JoinedSequence<Parts...>::value;
 
-// Decimal digits of n >= 0.
+// Decimal digits of n >= 0. Screen numbers have one or two, so those are
+// settled first: the presenter weighs many moves for every frame.
 constexpr int DecimalLength(int n) {
-  int length = 1;
-  while (n >= 10) n /= 10, ++length;
+  if (n < 10) return 1;
+  if (n < 100) return 2;
+  int length = 3;
+  for (n /= 1000; n > 0; n /= 10) ++length;
   return length;
 }
 

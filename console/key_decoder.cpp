@@ -164,7 +164,7 @@ void Ground(KeyDecoder& d, uint8_t byte, std::vector<std::string>& keys) {
   if (byte == 27) {
     d.state = DecodeState::Escape;
   } else if (IsBackspace(d, byte)) {
-    keys.emplace_back("\b");
+    keys.push_back(KeyBackspace);
   } else if (byte < 0x80) {
     keys.emplace_back(1, static_cast<char>(byte));
   } else {
