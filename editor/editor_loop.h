@@ -10,7 +10,9 @@
 
 // Runs passes from the initial state until Esc; changes the story in place.
 // F5 plays the story as it stands from the current place and then draws the
-// title screen's frame again; the state is kept.
+// title screen's frame again; the state is kept. Ctrl+F, F3, F4, Backspace
+// and Tab find the way about the story (editor/navigation.h); the jumps
+// that Backspace goes back over are kept for the whole run.
 void RunEditor(Story& story, Screen& screen, KeySource& keys);
 
 #endif  // SEIKKAILU_EDITOR_EDITOR_LOOP_H_
