@@ -4,9 +4,12 @@
 // and the search one after the other (the order swapped every run); the
 // figures are medians of the runs and their ratio.
 //
-//   BM_SearchAndList/Common   a word in most texts: a hit list of 3,500 entries
-//   BM_SearchAndList/Rare     a word in one text: a list of one entry
-//   BM_SearchAndList/Nowhere  a word in no text: the whole story scanned
+//   BM_SearchAndList/word:0   a word in most texts: a list of 4,750 hits
+//   BM_SearchAndList/word:1   a word in one text: a list of one hit
+//   BM_SearchAndList/word:2   a word in no text: the whole story scanned
+//
+// The hits and the list keep their room from run to run, as the editor
+// keeps them from one search (or F3) to the next.
 //
 // The search is also put against memchr over each text where it lies
 // (floor_per_text_ms), the floor of any search that visits the texts one
@@ -104,6 +107,9 @@ void BM_SearchAndList(benchmark::State& state) {
   SetUpConsole(screen);
   SetWindow(screen, 7, 20);
   std::vector<double> floors, perText, searches;
+  // Kept from run to run, as the editor keeps them from search to search.
+  std::vector<SearchHit> hits;
+  ListView list;
   size_t hitCount = 0;
   bool swap = false;
   // A byte no text holds, so that memchr reads every byte.
@@ -119,10 +125,10 @@ void BM_SearchAndList(benchmark::State& state) {
     };
     auto search = [&] {
       searches.push_back(Seconds([&] {
-        const std::vector<SearchHit> hits = SearchStory(*story, word);
+        SearchStory(*story, word, hits);
         hitCount = hits.size();
         if (!hits.empty()) {
-          const ListView list = HitList(*story, hits, word, Position{250, DescriptionField, 1});
+          MakeHitList(*story, hits, word, Position{250, DescriptionField, 1}, list);
           DrawListView(screen, *story, list);
         }
         benchmark::ClobberMemory();

@@ -35,9 +35,10 @@ void NoHit(KeySource& keys, EditorState& state, std::string_view text) {
 }
 
 void ListHits(const Story& story, Screen& screen, KeySource& keys, EditorState& state, Navigation& navigation) {
-  const std::vector<SearchHit> hits = SearchStory(story, navigation.lastSearch);
-  if (hits.empty()) return NoHit(keys, state, navigation.lastSearch);
-  ListView list = HitList(story, hits, navigation.lastSearch, PositionOf(state));
+  SearchStory(story, navigation.lastSearch, navigation.hits);
+  if (navigation.hits.empty()) return NoHit(keys, state, navigation.lastSearch);
+  ListView& list = navigation.list;
+  MakeHitList(story, navigation.hits, navigation.lastSearch, PositionOf(state), list);
   if (std::optional<size_t> chosen = RunListView(screen, keys, story, list))
     Jump(story, state, navigation, list.entries[*chosen].goes);
 }
@@ -55,7 +56,8 @@ void SearchPrompt(const Story& story, Screen& screen, KeySource& keys, EditorSta
 }
 
 void NextHitOnForm(const Story& story, KeySource& keys, EditorState& state, Navigation& navigation) {
-  const std::vector<SearchHit> hits = SearchStory(story, navigation.lastSearch);
+  SearchStory(story, navigation.lastSearch, navigation.hits);
+  const std::vector<SearchHit>& hits = navigation.hits;
   if (hits.empty()) return NoHit(keys, state, navigation.lastSearch);
   const size_t next = NextHit(hits, PositionOf(state), true);
   Jump(story, state, navigation, hits[next].position);
@@ -96,9 +98,9 @@ void BackOrForward(const Story& story, KeySource& keys, EditorState& state, Navi
 
 }  // namespace
 
-ListView HitList(const Story& story, const std::vector<SearchHit>& hits, std::string_view text,
-                 const Position& current) {
-  ListView list;
+void MakeHitList(const Story& story, const std::vector<SearchHit>& hits, std::string_view text,
+                 const Position& current, ListView& list) {
+  list.entries.clear();
   list.heading = NoteWithText("L\x94yty " + BareNumber(static_cast<long>(hits.size())) + ": '", text, "'");
   list.entries.reserve(hits.size());
   for (const SearchHit& hit : hits) {
@@ -106,7 +108,6 @@ ListView HitList(const Story& story, const std::vector<SearchHit>& hits, std::st
     list.entries.push_back({hit.position, {}, field.substr(hit.at - std::min(hit.at, LeadIn))});
   }
   MarkEntry(list, NextHit(hits, current, false));
-  return list;
 }
 
 bool NavigationKey(const Story& story, Screen& screen, KeySource& keys, EditorState& state,

@@ -21,6 +21,10 @@
 struct Navigation {
   JumpList jumps;
   std::string lastSearch;  // empty until the first search
+  // The last search's hits and list; their room is kept for the next one,
+  // so that F3 after F3 allocates nothing.
+  std::vector<SearchHit> hits;
+  ListView list;
 };
 
 constexpr int SearchPromptRow = 20;
@@ -42,12 +46,12 @@ constexpr int SearchWidth = 40;
 bool NavigationKey(const Story& story, Screen& screen, KeySource& keys, EditorState& state,
                    Navigation& navigation, const std::string& key);
 
-// The list view of the hits of a search for text: the heading
+// Makes list the list view of the hits of a search for text: the heading
 // "Löyty N: 'TEXT'", each hit's field from at most 20 bytes before its
 // match, the marker on the first hit at current or after it.
 // REQUIRES: hits not empty.
-ListView HitList(const Story& story, const std::vector<SearchHit>& hits, std::string_view text,
-                 const Position& current);
+void MakeHitList(const Story& story, const std::vector<SearchHit>& hits, std::string_view text,
+                 const Position& current, ListView& list);
 
 // A move from `from` to the state's position, remembered as a jump when
 // the position changed.

@@ -16,7 +16,13 @@ void SearchField(std::string_view field, const Position& position, std::string_v
 
 std::vector<SearchHit> SearchStory(const Story& story, std::string_view text) {
   std::vector<SearchHit> hits;
-  if (text.empty()) return hits;
+  SearchStory(story, text, hits);
+  return hits;
+}
+
+void SearchStory(const Story& story, std::string_view text, std::vector<SearchHit>& hits) {
+  hits.clear();
+  if (text.empty()) return;
   const std::string folded = FoldCase(text);
   for (int p = 1; p <= MaxPlaces; ++p) {
     const Place& place = PlaceAt(story, p);
@@ -30,7 +36,6 @@ std::vector<SearchHit> SearchStory(const Story& story, std::string_view text) {
       SearchField(choice.notice, {p, NoticeField, c}, folded, hits);
     }
   }
-  return hits;
 }
 
 size_t NextHit(const std::vector<SearchHit>& hits, const Position& position, bool strictlyAfter) {

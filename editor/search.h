@@ -21,6 +21,8 @@ struct SearchHit {
 // a non-empty name, its name, its description, then for each choice 1 to
 // the count its text, target and notice. Nothing for an empty text.
 std::vector<SearchHit> SearchStory(const Story& story, std::string_view text);
+// The same into hits, whose room is kept for the next search.
+void SearchStory(const Story& story, std::string_view text, std::vector<SearchHit>& hits);
 
 // The index of the first hit at position or after it, or with strictlyAfter
 // of the first one after it; from the last position the search wraps to
