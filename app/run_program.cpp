@@ -8,7 +8,7 @@
 #include "editor/editor_loop.h"
 #include "editor/title_screen.h"
 #include "story/check_story.h"
-#include "story/file_access.h"
+#include "story/file_saving.h"
 #include "story/load_story.h"
 #include "story/save_story.h"
 #include "story/story.h"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "report/report_commands.h"
-#include "story/file_access.h"
+#include "story/file_reading.h"
 #include "story/story_file.h"
 #include "temp_folder.h"
 

@@ -11,7 +11,7 @@
 #include <fstream>
 #include <string>
 
-#include "story/file_access.h"
+#include "story/file_saving.h"
 #include "temp_folder.h"
 
 namespace {
@@ -21,7 +21,7 @@ void Save(benchmark::State& state, bool inPlace) {
   const std::string story(static_cast<size_t>(state.range(0)), 'x');
   std::ofstream(folder.path + "/story.ini", std::ios::binary) << story;
   if (inPlace) std::filesystem::create_hard_link(folder.path + "/story.ini", folder.path + "/link.ini");
-  for (auto _ : state) ReplaceStoryFile(folder.path, story);
+  for (auto _ : state) benchmark::DoNotOptimize(ReplaceStoryFile(folder.path, story));
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
 }
 

@@ -177,7 +177,7 @@ void ReadSize(Terminal& t) {
 }
 
 // Writes everything or marks the terminal lost. The file writer has its own
-// loop (story/file_access.cpp): there a failed write is a fatal stop with the
+// loop (story/file_saving.cpp): there a failed write is a fatal stop with the
 // message of its error; here it only means the terminal is gone.
 bool WriteAll(Terminal& t, const std::string& bytes) {
   if (t.lost) return false;

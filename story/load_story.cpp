@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "console/fatal_error.h"
-#include "story/file_access.h"
+#include "story/file_reading.h"
 #include "story/story_file.h"
 #include "text/letter_mapping.h"
 #include "text/number_text.h"

@@ -4,7 +4,8 @@
 #include <string_view>
 
 #include "console/fatal_error.h"
-#include "story/file_access.h"
+#include "story/file_reading.h"
+#include "story/file_saving.h"
 #include "story/story_file.h"
 
 namespace {
@@ -57,10 +58,7 @@ void SaveStory(const Story& story, Screen& screen, KeySource& keys, const std::s
   WriteText(screen, "Odota. Tallennan seikkailua...", true);
   keys.ShowScreen();
   const std::string bytes = StoryFileBytes(story);
-  try {
-    ReplaceStoryFile(directory, bytes);
-  } catch (FatalError& failure) {
-    failure.rescuePath = WriteRescueFile(directory, bytes);
-    throw;
+  if (int error = ReplaceStoryFile(directory, bytes)) {
+    throw FatalError{FileFailureMessage(error), WriteRescueFile(directory, bytes)};
   }
 }

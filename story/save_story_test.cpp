@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "console/fatal_error.h"
-#include "story/file_access.h"
+#include "story/file_reading.h"
+#include "story/file_saving.h"
 #include "story/load_story.h"
 #include "tests/recorded_screen.h"
 #include "tests/story_dir.h"
@@ -160,12 +161,7 @@ TEST(SaveStoryTest, RefusesWhatItCannotReplace) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.directory);
-    try {
-      ReplaceStoryFile(c.directory, "x\r\n");
-      ADD_FAILURE() << "replaced";
-    } catch (const FatalError& failure) {
-      EXPECT_EQ(failure.message, c.message);
-    }
+    EXPECT_EQ(FileFailureMessage(ReplaceStoryFile(c.directory, "x\r\n")), c.message);
   }
   EXPECT_EQ(aDirectory.Listing(), "story.ini\n");
   EXPECT_TRUE(std::filesystem::is_directory(aDirectory.File()));

@@ -1,10 +1,9 @@
-#include "story/file_access.h"
+#include "story/file_saving.h"
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -17,26 +16,24 @@
 #include <memory>
 #include <vector>
 
-#include "console/fatal_error.h"
+#include "story/file_reading.h"
 
 namespace {
 
+constexpr int KeptBackups = 10;
+constexpr size_t CopyBlock = 1 << 16;
 const std::string StoryFileName = "story.ini";
+const std::string TemporaryMark = ".tmp-";
+const std::string RescueMark = ".rescue-";
+const std::string NameLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr size_t RandomLetters = 6;
 constexpr int MaxLinkHops = 40;
 
-[[noreturn]] void Fail(int error) { throw FatalError{FileFailureMessage(error)}; }
-
-// Closes the descriptor when the scope is left, however it is left.
-struct OpenFile {
-  int fd = -1;
-  ~OpenFile() {
-    if (fd >= 0) close(fd);
-  }
-  int Release() {
-    int released = fd;
-    fd = -1;
-    return released;
-  }
+// SIGXFSZ ignored while files are written, so that a file size limit comes
+// back as EFBIG instead of ending the program.
+struct FileSizeSignalIgnored {
+  void (*oldHandler)(int) = signal(SIGXFSZ, SIG_IGN);
+  ~FileSizeSignalIgnored() { signal(SIGXFSZ, oldHandler); }
 };
 
 std::string DirectoryOf(const std::string& path) {
@@ -46,182 +43,25 @@ std::string DirectoryOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
-// The path of the file a save must replace: story.ini itself, or the end of
-// its chain of symbolic links (which need not exist yet).
-std::string SaveTarget(const std::string& directory) {
-  std::string path = StoryFilePath(directory);
+// Sets path to the file a save must replace: story.ini itself, or the end
+// of its chain of symbolic links (which need not exist yet). 0 or errno.
+int SaveTarget(const std::string& directory, std::string& path) {
+  path = StoryFilePath(directory);
   for (int hops = 0;; ++hops) {
     struct stat st;
     if (lstat(path.c_str(), &st) != 0) {
-      if (errno == ENOENT) return path;
-      Fail(errno);
+      return errno == ENOENT ? 0 : errno;
     }
-    if (!S_ISLNK(st.st_mode)) return path;
-    if (hops == MaxLinkHops) Fail(ELOOP);
+    if (!S_ISLNK(st.st_mode)) return 0;
+    if (hops == MaxLinkHops) return ELOOP;
     std::string link(st.st_size > 0 ? static_cast<size_t>(st.st_size) + 1 : 4096, '\0');
     ssize_t length = readlink(path.c_str(), link.data(), link.size());
-    if (length < 0) Fail(errno);
-    if (static_cast<size_t>(length) >= link.size() || length == 0) Fail(EINVAL);
+    if (length < 0) return errno;
+    if (static_cast<size_t>(length) >= link.size() || length == 0) return EINVAL;
     link.resize(static_cast<size_t>(length));
     path = link[0] == '/' ? link : DirectoryOf(path) + "/" + link;
   }
 }
-
-}  // namespace
-
-std::string StoryFilePath(const std::string& directory) { return directory + "/" + StoryFileName; }
-
-std::string FileFailureMessage(int error) {
-  switch (error) {
-    case ENOENT: return "File not found";
-    case ENOTDIR: return "Path not found";
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG: return "Disk full";
-    case EIO: return "Device I/O error";
-    case EMFILE:
-    case ENFILE: return "Too many files";
-    case ENOMEM: return "Out of memory";
-    default: return "Path/File access error";  // EACCES, EPERM, EROFS, EISDIR, ...
-  }
-}
-
-FileBytes::FileBytes(FileBytes&& other) noexcept
-    : fd(other.fd), data(other.data), capacity(other.capacity), size(other.size), atEnd(other.atEnd),
-      outgrown(std::move(other.outgrown)) {
-  other.fd = -1;
-  other.data = nullptr;
-  other.outgrown.clear();
-}
-
-FileBytes& FileBytes::operator=(FileBytes&& other) noexcept {
-  if (this != &other) {
-    FileBytes old(std::move(*this));
-    std::swap(fd, other.fd);
-    std::swap(data, other.data);
-    capacity = other.capacity;
-    size = other.size;
-    atEnd = other.atEnd;
-    std::swap(outgrown, other.outgrown);
-  }
-  return *this;
-}
-
-FileBytes::~FileBytes() {
-  if (fd >= 0) close(fd);
-  if (data) munmap(data, capacity);
-  for (auto [buffer, length] : outgrown) munmap(buffer, length);
-}
-
-namespace {
-
-// Room for a file that grew since it was opened: the mapping grows where it
-// is, or else a larger one takes a copy of the bytes and the old one is
-// kept, because texts may refer to its bytes.
-void Grow(FileBytes& file) {
-  const size_t larger = file.capacity + std::max<size_t>(file.capacity / 2, 65536);
-  if (mremap(file.data, file.capacity, larger, 0) != MAP_FAILED) {
-    file.capacity = larger;
-    return;
-  }
-  file.outgrown.reserve(file.outgrown.size() + 1);
-  void* buffer = mmap(nullptr, larger, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (buffer == MAP_FAILED) Fail(ENOMEM);
-  std::copy(file.data, file.data + file.size, static_cast<char*>(buffer));
-  file.outgrown.emplace_back(file.data, file.capacity);
-  file.data = static_cast<char*>(buffer);
-  file.capacity = larger;
-}
-
-// Maps in the pages of [at, at + count) in one call, which costs a fraction
-// of the page faults a read into them would take one by one. Where the
-// kernel cannot, the read faults them in as before.
-void Prefault(char* at, size_t count) {
-  const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-  const uintptr_t start = reinterpret_cast<uintptr_t>(at) / page * page;
-  madvise(reinterpret_cast<void*>(start), reinterpret_cast<uintptr_t>(at) + count - start, MADV_POPULATE_WRITE);
-}
-
-}  // namespace
-
-FileBytes OpenStoryFile(const std::string& directory) { return OpenFileBytes(StoryFilePath(directory)); }
-
-FileBytes OpenFileBytes(const std::string& path) {
-  // O_NONBLOCK: opening a FIFO without a writer must not wait; fstat then
-  // refuses it like any other file that is not a regular one.
-  OpenFile file{open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
-  if (file.fd < 0) Fail(errno);
-  struct stat st;
-  if (fstat(file.fd, &st) != 0) Fail(errno);
-  if (!S_ISREG(st.st_mode)) Fail(S_ISDIR(st.st_mode) ? EISDIR : EACCES);
-
-  // A mapping of our own: its pages cost nothing until a read fills them.
-  FileBytes bytes;
-  bytes.capacity = static_cast<size_t>(st.st_size) + 1;
-  void* buffer = mmap(nullptr, bytes.capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (buffer == MAP_FAILED) Fail(ENOMEM);
-  bytes.data = static_cast<char*>(buffer);
-  bytes.fd = file.Release();
-  return bytes;
-}
-
-void ReadMoreOfFile(FileBytes& file, size_t most) {
-  size_t got = 0;
-  while (!file.atEnd && got < most) {
-    if (file.size == file.capacity) Grow(file);
-    const size_t want = std::min(most - got, file.capacity - file.size);
-    Prefault(file.data + file.size, want);
-    ssize_t n = read(file.fd, file.data + file.size, want);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      Fail(errno);
-    }
-    if (n == 0) {
-      file.atEnd = true;
-      close(file.fd);
-      file.fd = -1;
-      break;
-    }
-    file.size += static_cast<size_t>(n);
-    got += static_cast<size_t>(n);
-  }
-}
-
-FileBytes ReadStoryFile(const std::string& directory) { return ReadFileBytes(StoryFilePath(directory)); }
-
-FileBytes FileBytesOf(std::string_view bytes) {
-  FileBytes file;
-  file.capacity = bytes.size() + 1;
-  void* buffer = mmap(nullptr, file.capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (buffer == MAP_FAILED) Fail(ENOMEM);
-  file.data = static_cast<char*>(buffer);
-  std::copy(bytes.begin(), bytes.end(), file.data);
-  file.size = bytes.size();
-  file.atEnd = true;
-  return file;
-}
-
-FileBytes ReadFileBytes(const std::string& path) {
-  FileBytes bytes = OpenFileBytes(path);
-  while (!bytes.atEnd) ReadMoreOfFile(bytes, bytes.capacity);
-  return bytes;
-}
-
-namespace {
-
-constexpr int KeptBackups = 10;
-constexpr size_t CopyBlock = 1 << 16;
-const std::string TemporaryMark = ".tmp-";
-const std::string RescueMark = ".rescue-";
-const std::string NameLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-constexpr size_t RandomLetters = 6;
-
-// SIGXFSZ ignored while files are written, so that a file size limit comes
-// back as EFBIG instead of ending the program.
-struct FileSizeSignalIgnored {
-  void (*oldHandler)(int) = signal(SIGXFSZ, SIG_IGN);
-  ~FileSizeSignalIgnored() { signal(SIGXFSZ, oldHandler); }
-};
 
 std::string BaseName(const std::string& path) {
   size_t slash = path.rfind('/');
@@ -501,15 +341,12 @@ struct SaveTargetFile {
 
 // The replace: a temporary file beside the target, written, synced, given
 // the old owner, group and mode, and renamed over it once the old file has a
-// backup name. Returns 0 when it is done, or the errno of a failure after
-// which the file may still be rewritten in place (nothing of the target has
-// changed then). Throws FatalError for other failures.
+// backup name. Returns 0 when it is done, or the errno of the failure; after
+// one for which RewriteMayWork holds, nothing of the target has changed.
 int ReplaceByRename(SaveTargetFile& target, std::string_view bytes) {
   TemporaryFile temporary;
   if (int error = CreateTemporary(temporary, target.folder, target.base)) {
-    if (error == ENOENT) throw FatalError{"Path not found"};  // the folder has gone
-    if (RewriteMayWork(error)) return error;
-    Fail(error);
+    return error == ENOENT ? ENOTDIR : error;  // ENOENT: the folder has gone
   }
   const int fd = temporary.file.fd;
   mode_t mode;
@@ -524,21 +361,11 @@ int ReplaceByRename(SaveTargetFile& target, std::string_view bytes) {
   // Reserving the room first finds a full disk before megabytes are written.
   if (!bytes.empty() && fallocate(fd, 0, 0, static_cast<off_t>(bytes.size())) != 0 &&
       errno != EOPNOTSUPP && errno != ENOSYS) {
-    if (RewriteMayWork(errno)) return errno;
-    Fail(errno);
+    return errno;
   }
-  if (int error = WriteAt(fd, bytes, 0)) {
-    if (RewriteMayWork(error)) return error;
-    Fail(error);
-  }
-  if (fchmod(fd, mode) != 0 || fsync(fd) != 0) {
-    if (RewriteMayWork(errno)) return errno;
-    Fail(errno);
-  }
-  if (int error = NameTemporary(temporary, target.folder, target.base)) {
-    if (RewriteMayWork(error)) return error;
-    Fail(error);
-  }
+  if (int error = WriteAt(fd, bytes, 0)) return error;
+  if (fchmod(fd, mode) != 0 || fsync(fd) != 0) return errno;
+  if (int error = NameTemporary(temporary, target.folder, target.base)) return error;
   uint64_t backup = 0;
   if (target.exists && target.backupLinks.empty()) {
     backup = LinkAsBackup(target.folder, target.base, [&](const std::string& path) {
@@ -551,11 +378,10 @@ int ReplaceByRename(SaveTargetFile& target, std::string_view bytes) {
     const int error = errno;
     // The backup shares the target's data, which a rewrite would change.
     if (backup != 0) unlink(BackupPath(target.folder, target.base, backup).c_str());
-    if (RewriteMayWork(error)) return error;
-    Fail(error);
+    return error;
   }
   temporary.path.clear();
-  if (SyncFolder(target.folder) != 0) Fail(EIO);
+  if (SyncFolder(target.folder) != 0) return EIO;
   PruneBackups(target.folder, target.base);
   return 0;
 }
@@ -564,7 +390,8 @@ int ReplaceByRename(SaveTargetFile& target, std::string_view bytes) {
 // room for the new content reserved before a byte of the old one is
 // overwritten, then the content written, the file cut to its length and
 // synced. replaceError is the failure of the replace that led here.
-void RewriteInPlace(const SaveTargetFile& target, std::string_view bytes, int replaceError) {
+// 0 or the errno of the failure.
+int RewriteInPlace(const SaveTargetFile& target, std::string_view bytes, int replaceError) {
   // A backup that shares the file's data would change with it.
   for (const std::string& path : target.backupLinks) unlink(path.c_str());
   if (target.folderWritable && !target.copied) {
@@ -573,34 +400,35 @@ void RewriteInPlace(const SaveTargetFile& target, std::string_view bytes, int re
   const int fd = target.file.fd;
   const off_t length = static_cast<off_t>(bytes.size());
   if (length > 0 && fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, length) != 0) {
-    if (errno != EOPNOTSUPP && errno != ENOSYS) Fail(errno);
+    if (errno != EOPNOTSUPP && errno != ENOSYS) return errno;
     // Room cannot be reserved here: only a story that fits where the old one
     // lies is written, so that a full disk cannot cut it short.
-    if (length > target.old.st_size) Fail(replaceError);
+    if (length > target.old.st_size) return replaceError;
   }
-  if (int error = WriteAt(fd, bytes, 0)) Fail(error);
-  if (ftruncate(fd, length) != 0 || fsync(fd) != 0) Fail(errno);
+  if (int error = WriteAt(fd, bytes, 0)) return error;
+  if (ftruncate(fd, length) != 0 || fsync(fd) != 0) return errno;
   if (target.folderWritable) PruneBackups(target.folder, target.base);
+  return 0;
 }
 
 }  // namespace
 
-void ReplaceStoryFile(const std::string& directory, std::string_view bytes) {
+int ReplaceStoryFile(const std::string& directory, std::string_view bytes) {
   FileSizeSignalIgnored fileSizeSignal;
   SaveTargetFile target;
-  target.path = SaveTarget(directory);
+  if (int error = SaveTarget(directory, target.path)) return error;
   target.folder = DirectoryOf(target.path);
   target.base = BaseName(target.path);
   target.exists = stat(target.path.c_str(), &target.old) == 0;
-  if (!target.exists && errno != ENOENT) Fail(errno);
+  if (!target.exists && errno != ENOENT) return errno;
   if (target.exists) {
-    if (S_ISDIR(target.old.st_mode)) Fail(EISDIR);
-    if (!S_ISREG(target.old.st_mode)) Fail(EACCES);
+    if (S_ISDIR(target.old.st_mode)) return EISDIR;
+    if (!S_ISREG(target.old.st_mode)) return EACCES;
     // Refuses a file the user may not write before anything is written.
     target.file.fd = open(target.path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (target.file.fd < 0) Fail(errno);
-    if (fstat(target.file.fd, &target.old) != 0) Fail(errno);
-    if (!S_ISREG(target.old.st_mode)) Fail(EACCES);
+    if (target.file.fd < 0) return errno;
+    if (fstat(target.file.fd, &target.old) != 0) return errno;
+    if (!S_ISREG(target.old.st_mode)) return EACCES;
   }
   const int folderError =
       faccessat(AT_FDCWD, target.folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0 ? 0 : errno;
@@ -613,16 +441,16 @@ void ReplaceStoryFile(const std::string& directory, std::string_view bytes) {
   // extended attributes), or cannot be done in this folder at all.
   int replaceError = 0;
   if (!target.folderWritable) {
-    if (folderError == ENOENT) throw FatalError{"Path not found"};  // the folder has gone
+    if (folderError == ENOENT) return ENOTDIR;  // the folder has gone
     replaceError = folderError;
   } else if (target.exists && (otherNames > 0 || HasExtendedAttributes(target.file.fd))) {
     replaceError = EPERM;
   } else {
     replaceError = ReplaceByRename(target, bytes);
-    if (replaceError == 0) return;
+    if (replaceError == 0 || !RewriteMayWork(replaceError)) return replaceError;
   }
-  if (!target.exists) Fail(replaceError);
-  RewriteInPlace(target, bytes, replaceError);
+  if (!target.exists) return replaceError;
+  return RewriteInPlace(target, bytes, replaceError);
 }
 
 std::string WriteRescueFile(const std::string& directory, std::string_view bytes) {

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "console/fatal_error.h"
-#include "story/file_access.h"
+#include "story/file_reading.h"
+#include "story/file_saving.h"
 #include "tests/story_dir.h"
 
 namespace {
@@ -301,7 +301,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, SaveSituationTest, testing::ValuesIn(Situations),
 
 TEST(SaveFileTest, BackupsAreNumberedUpwardsAndTheTenNewestKept) {
   StoryDir dir;
-  ReplaceStoryFile(dir.path, "v0");
+  ASSERT_EQ(ReplaceStoryFile(dir.path, "v0"), 0);
   EXPECT_EQ(dir.Listing(), "story.ini\n");  // nothing to back up yet
   // A backup from earlier, and names that only look like backups.
   dir.Write("older", "story.ini.~7~");
@@ -310,7 +310,7 @@ TEST(SaveFileTest, BackupsAreNumberedUpwardsAndTheTenNewestKept) {
   for (const std::string& name : strangers) dir.Write("stranger", name);
   std::filesystem::create_directory(dir.File("story.ini.~50~"));
 
-  for (int v = 1; v <= 12; ++v) ReplaceStoryFile(dir.path, "v" + std::to_string(v));
+  for (int v = 1; v <= 12; ++v) ASSERT_EQ(ReplaceStoryFile(dir.path, "v" + std::to_string(v)), 0);
   EXPECT_EQ(dir.Read(), "v12");
   // Backups 8 to 19 were made; with 7 that is 13, of which 10 to 19 stay.
   std::string expected;
@@ -336,7 +336,7 @@ TEST(SaveFileTest, ABackupLinkOfAKilledSaveIsNoOtherName) {
   ASSERT_EQ(link(dir.File().c_str(), dir.File("story.ini.~3~").c_str()), 0);
   struct stat before, after;
   ASSERT_EQ(stat(dir.File().c_str(), &before), 0);
-  ReplaceStoryFile(dir.path, "new");
+  ASSERT_EQ(ReplaceStoryFile(dir.path, "new"), 0);
   ASSERT_EQ(stat(dir.File().c_str(), &after), 0);
   EXPECT_NE(after.st_ino, before.st_ino);
   EXPECT_EQ(after.st_nlink, 1u);
@@ -356,7 +356,7 @@ TEST(SaveFileTest, RemovesWhatKilledSavesLeftButNotWhatALiveSaveHolds) {
   int live = open(dir.File("story.ini.tmp-Live01").c_str(), O_RDONLY);
   ASSERT_GE(live, 0);
   ASSERT_EQ(flock(live, LOCK_EX), 0);
-  ReplaceStoryFile(dir.path, "new");
+  ASSERT_EQ(ReplaceStoryFile(dir.path, "new"), 0);
   close(live);
   std::vector<std::string> names = kept;
   names.push_back("story.ini");
@@ -377,7 +377,7 @@ TEST(SaveFileTest, AKilledSaveLeavesTheOldOrTheNewStoryAndNoDebris) {
   const std::string stories[] = {std::string(2 << 20, 'a'), std::string((2 << 20) + 12345, 'b')};
   dir.Write(stories[0]);
   auto start = std::chrono::steady_clock::now();
-  ReplaceStoryFile(dir.path, stories[1]);
+  ASSERT_EQ(ReplaceStoryFile(dir.path, stories[1]), 0);
   const auto took = std::chrono::steady_clock::now() - start;
   const long spread = std::max<long>(
       1000, std::chrono::duration_cast<std::chrono::microseconds>(took).count() * 3 / 2);
@@ -388,12 +388,7 @@ TEST(SaveFileTest, AKilledSaveLeavesTheOldOrTheNewStoryAndNoDebris) {
     const int next = 1 - held;
     pid_t child = fork();
     if (child == 0) {
-      try {
-        ReplaceStoryFile(dir.path, stories[next]);
-      } catch (const FatalError&) {
-        _exit(1);
-      }
-      _exit(0);
+      _exit(ReplaceStoryFile(dir.path, stories[next]) == 0 ? 0 : 1);
     }
     usleep(static_cast<useconds_t>(random() % spread));
     ::kill(child, SIGKILL);
@@ -409,7 +404,7 @@ TEST(SaveFileTest, AKilledSaveLeavesTheOldOrTheNewStoryAndNoDebris) {
       ++unchanged;
     }
   }
-  ReplaceStoryFile(dir.path, stories[0]);
+  ASSERT_EQ(ReplaceStoryFile(dir.path, stories[0]), 0);
   for (const auto& entry : std::filesystem::directory_iterator(dir.path)) {
     const std::string name = entry.path().filename().string();
     EXPECT_TRUE(name == "story.ini" || (name.rfind("story.ini.~", 0) == 0 && name.back() == '~')) << name;
