@@ -38,7 +38,7 @@ std::string FileFailureMessage(int error) {
 
 FileBytes::FileBytes(FileBytes&& other) noexcept
     : fd(other.fd), data(other.data), capacity(other.capacity), size(other.size), atEnd(other.atEnd),
-      outgrown(std::move(other.outgrown)) {
+      hash(other.hash), outgrown(std::move(other.outgrown)) {
   other.fd = -1;
   other.data = nullptr;
   other.outgrown.clear();
@@ -52,6 +52,7 @@ FileBytes& FileBytes::operator=(FileBytes&& other) noexcept {
     capacity = other.capacity;
     size = other.size;
     atEnd = other.atEnd;
+    hash = other.hash;
     std::swap(outgrown, other.outgrown);
   }
   return *this;
@@ -99,8 +100,13 @@ FileBytes OpenStoryFile(const std::string& directory) { return OpenFileBytes(Sto
 FileBytes OpenFileBytes(const std::string& path) {
   // O_NONBLOCK: opening a FIFO without a writer must not wait; fstat then
   // refuses it like any other file that is not a regular one.
-  OpenFile file{open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
-  if (file.fd < 0) Fail(errno);
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) Fail(errno);
+  return OpenFileBytesOf(fd);
+}
+
+FileBytes OpenFileBytesOf(int fd) {
+  OpenFile file{fd};
   struct stat st;
   if (fstat(file.fd, &st) != 0) Fail(errno);
   if (!S_ISREG(st.st_mode)) Fail(S_ISDIR(st.st_mode) ? EISDIR : EACCES);
@@ -132,6 +138,7 @@ void ReadMoreOfFile(FileBytes& file, size_t most) {
       file.fd = -1;
       break;
     }
+    FeedHash(file.hash, {file.data + file.size, static_cast<size_t>(n)});
     file.size += static_cast<size_t>(n);
     got += static_cast<size_t>(n);
   }
@@ -147,6 +154,7 @@ FileBytes FileBytesOf(std::string_view bytes) {
   file.data = static_cast<char*>(buffer);
   std::copy(bytes.begin(), bytes.end(), file.data);
   file.size = bytes.size();
+  FeedHash(file.hash, bytes);
   file.atEnd = true;
   return file;
 }

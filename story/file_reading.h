@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "story/content_hash.h"
+
 // A story file read part by part into one buffer of the file's size plus one
 // byte: a read that fills the extra byte shows a file that grew since it was
 // opened, without a second buffer to find it out. The bytes are not cleared
@@ -31,6 +33,7 @@ struct FileBytes {
   size_t capacity = 0;    // bytes the buffer has room for
   size_t size = 0;        // bytes read so far
   bool atEnd = false;     // the whole file is read (and closed)
+  ContentHash hash;       // of the bytes read so far, as they were read
   // Earlier buffers of a file that grew: the bytes they held are copied
   // on, and they are kept for what refers to them.
   std::vector<std::pair<char*, size_t>> outgrown;
@@ -51,6 +54,10 @@ FileBytes OpenStoryFile(const std::string& directory);
 
 // The same for the file at path (the reports name their file).
 FileBytes OpenFileBytes(const std::string& path);
+
+// The same for a file already open for reading at its start; the FileBytes
+// takes the descriptor over (and closes it also when this throws).
+FileBytes OpenFileBytesOf(int fd);
 
 // Reads up to `most` more bytes (fewer only at the end of the file); at the
 // end of the file sets atEnd and closes it. Does nothing once atEnd.
@@ -78,7 +85,14 @@ struct OpenFile {
   OpenFile() = default;
   explicit OpenFile(int opened) : fd(opened) {}
   OpenFile(const OpenFile&) = delete;
-  OpenFile& operator=(const OpenFile&) = delete;
+  OpenFile(OpenFile&& other) noexcept : fd(other.Release()) {}
+  OpenFile& operator=(OpenFile&& other) noexcept {
+    if (this != &other) {
+      if (fd >= 0) close(fd);
+      fd = other.Release();
+    }
+    return *this;
+  }
   ~OpenFile() {
     if (fd >= 0) close(fd);
   }

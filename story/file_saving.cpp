@@ -1,9 +1,9 @@
 #include "story/file_saving.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -12,22 +12,19 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
-#include <memory>
 #include <vector>
 
-#include "story/file_reading.h"
+#include "story/save_points.h"
+#include "story/side_files.h"
 
 namespace {
 
-constexpr int KeptBackups = 10;
-constexpr size_t CopyBlock = 1 << 16;
-const std::string StoryFileName = "story.ini";
-const std::string TemporaryMark = ".tmp-";
-const std::string RescueMark = ".rescue-";
-const std::string NameLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-constexpr size_t RandomLetters = 6;
-constexpr int MaxLinkHops = 40;
+constexpr size_t KeptBackups = 10;
+constexpr uint64_t HighestBackup = 999999999;
+constexpr int BackupTries = 100000;
+constexpr size_t CompareBlock = 1 << 16;
 
 // SIGXFSZ ignored while files are written, so that a file size limit comes
 // back as EFBIG instead of ending the program.
@@ -36,41 +33,17 @@ struct FileSizeSignalIgnored {
   ~FileSizeSignalIgnored() { signal(SIGXFSZ, oldHandler); }
 };
 
-std::string DirectoryOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
-// Sets path to the file a save must replace: story.ini itself, or the end
-// of its chain of symbolic links (which need not exist yet). 0 or errno.
-int SaveTarget(const std::string& directory, std::string& path) {
-  path = StoryFilePath(directory);
-  for (int hops = 0;; ++hops) {
-    struct stat st;
-    if (lstat(path.c_str(), &st) != 0) {
-      return errno == ENOENT ? 0 : errno;
-    }
-    if (!S_ISLNK(st.st_mode)) return 0;
-    if (hops == MaxLinkHops) return ELOOP;
-    std::string link(st.st_size > 0 ? static_cast<size_t>(st.st_size) + 1 : 4096, '\0');
-    ssize_t length = readlink(path.c_str(), link.data(), link.size());
-    if (length < 0) return errno;
-    if (static_cast<size_t>(length) >= link.size() || length == 0) return EINVAL;
-    link.resize(static_cast<size_t>(length));
-    path = link[0] == '/' ? link : DirectoryOf(path) + "/" + link;
+// The next piece of the stream into piece (cleared first); false at the end.
+bool NextPiece(const ByteStream& bytes, std::string& piece) {
+  piece.clear();
+  while (piece.size() < SavePiece && bytes.next(bytes.context, piece)) {
   }
+  return !piece.empty();
 }
 
-std::string BaseName(const std::string& path) {
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// Writes all of bytes from offset on; 0 or the errno of the failure. The
-// terminal has its own loop (console/terminal.cpp), where a failed write
-// marks the terminal lost instead of failing a save.
+// Writes all of bytes from offset on; 0 or the errno of the failure.
 int WriteAt(int fd, std::string_view bytes, off_t offset) {
   while (!bytes.empty()) {
     ssize_t written = pwrite(fd, bytes.data(), bytes.size(), offset);
@@ -83,6 +56,70 @@ int WriteAt(int fd, std::string_view bytes, off_t offset) {
     offset += written;
   }
   return 0;
+}
+
+// The whole stream written to fd from its start; 0 or errno.
+int WriteStream(int fd, const ByteStream& bytes, std::string& piece, const char* step) {
+  bytes.rewind(bytes.context);
+  off_t offset = 0;
+  while (NextPiece(bytes, piece)) {
+    if (int error = WriteAt(fd, piece, offset)) return error;
+    offset += static_cast<off_t>(piece.size());
+    SavePoint(step);
+  }
+  return 0;
+}
+
+// Copies the first size bytes of from to to; 0 or errno.
+int CopyFile(int from, int to, off_t size, const char* step) {
+  char block[CompareBlock];
+  for (off_t at = 0; at < size;) {
+    ssize_t n = pread(from, block, static_cast<size_t>(std::min<off_t>(sizeof block, size - at)), at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) return EIO;  // the file shrank under the copy
+    if (int error = WriteAt(to, {block, static_cast<size_t>(n)}, at)) return error;
+    at += n;
+    SavePoint(step);
+  }
+  return 0;
+}
+
+// Counts the stream's bytes, and with fd >= 0 compares them with the file.
+// 0 or errno.
+int CompareWithFile(int fd, const ByteStream& bytes, std::string& piece, off_t& total, bool& equal) {
+  bytes.rewind(bytes.context);
+  total = 0;
+  equal = fd >= 0;
+  char block[CompareBlock];
+  while (NextPiece(bytes, piece)) {
+    for (size_t at = 0; equal && at < piece.size();) {
+      const size_t want = std::min(sizeof block, piece.size() - at);
+      ssize_t n = pread(fd, block, want, total + static_cast<off_t>(at));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return errno;
+      if (n == 0 || memcmp(block, piece.data() + at, static_cast<size_t>(n)) != 0) equal = false;
+      at += static_cast<size_t>(n);
+    }
+    total += static_cast<off_t>(piece.size());
+  }
+  struct stat st;
+  if (equal && (fstat(fd, &st) != 0 || st.st_size != total)) equal = false;
+  return 0;
+}
+
+// EFBIG when the file size limit forbids a file of size bytes.
+int FitsSizeLimit(off_t size) {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return 0;
+  return static_cast<rlim_t>(size) > limit.rlim_cur ? EFBIG : 0;
+}
+
+// Reserves size bytes for fd (growing it); where the file system cannot
+// reserve, the writes find out. 0 or errno.
+int Reserve(int fd, off_t size) {
+  if (size == 0 || fallocate(fd, 0, 0, size) == 0) return 0;
+  return errno == EOPNOTSUPP || errno == ENOSYS ? 0 : errno;
 }
 
 // Failures of the replace that leave the file itself writable: where one of
@@ -102,152 +139,44 @@ bool RewriteMayWork(int error) {
 
 // Syncs a directory, so that a name made or changed in it lasts. Some file
 // systems cannot sync a directory: 0 unless an I/O error was reported.
-int SyncFolder(const std::string& folder) {
-  OpenFile file{open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-  if (file.fd >= 0 && fsync(file.fd) != 0 && errno == EIO) return EIO;
+int SyncFolder(int folderFd) {
+  SavePoint("sync folder");
+  if (fsync(folderFd) != 0 && errno == EIO) return EIO;
   return 0;
 }
 
-// base + mark + six letters of NameLetters: the names this file makes.
-bool HasRandomTail(const std::string& name, const std::string& prefix) {
-  if (name.size() != prefix.size() + RandomLetters || name.compare(0, prefix.size(), prefix) != 0) {
-    return false;
-  }
-  return name.find_first_not_of(NameLetters, prefix.size()) == std::string::npos;
+int Sync(int fd) {
+  SavePoint("sync");
+  return fsync(fd) == 0 ? 0 : errno;
 }
 
-std::string RandomName(const std::string& prefix) {
-  unsigned char random[RandomLetters] = {};
-  if (getentropy(random, sizeof random) != 0) {
-    for (size_t i = 0; i < RandomLetters; ++i) random[i] = static_cast<unsigned char>(rand());
-  }
-  std::string name = prefix;
-  for (unsigned char r : random) name += NameLetters[r % NameLetters.size()];
-  return name;
-}
-
-// The number N of a backup name base.~N~ (N a decimal without leading zero);
-// 0 for any other name.
-uint64_t BackupNumber(const std::string& name, const std::string& base) {
-  const size_t start = base.size() + 2;
-  if (name.size() < start + 2 || name.compare(0, base.size(), base) != 0 ||
-      name.compare(base.size(), 2, ".~") != 0 || name.back() != '~') {
-    return 0;
-  }
-  const std::string digits = name.substr(start, name.size() - start - 1);
-  if (digits.size() > 18 || digits[0] == '0' ||
-      digits.find_first_not_of("0123456789") != std::string::npos) {
-    return 0;
-  }
-  return std::stoull(digits);
-}
-
-std::string BackupPath(const std::string& folder, const std::string& base, uint64_t number) {
-  return folder + "/" + base + ".~" + std::to_string(number) + "~";
-}
-
-std::vector<std::string> NamesIn(const std::string& folder) {
-  std::vector<std::string> names;
-  DIR* listing = opendir(folder.c_str());
-  if (!listing) return names;
-  while (dirent* entry = readdir(listing)) names.emplace_back(entry->d_name);
-  closedir(listing);
-  return names;
-}
-
-// The numbers of the regular files base.~N~ in folder, lowest first.
-std::vector<uint64_t> BackupNumbers(const std::string& folder, const std::string& base) {
-  std::vector<uint64_t> numbers;
-  for (const std::string& name : NamesIn(folder)) {
-    uint64_t number = BackupNumber(name, base);
-    struct stat st;
-    if (number != 0 && lstat((folder + "/" + name).c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-      numbers.push_back(number);
-    }
-  }
-  std::sort(numbers.begin(), numbers.end());
-  return numbers;
-}
-
-// The backup names in folder that are links to the file st: made by a save
-// that was killed before its rename, they hold the content st holds now.
-std::vector<std::string> BackupLinksTo(const std::string& folder, const std::string& base,
-                                       const struct stat& st) {
-  std::vector<std::string> links;
-  for (uint64_t number : BackupNumbers(folder, base)) {
-    std::string path = BackupPath(folder, base, number);
-    struct stat backup;
-    if (lstat(path.c_str(), &backup) == 0 && backup.st_dev == st.st_dev && backup.st_ino == st.st_ino) {
-      links.push_back(path);
-    }
-  }
-  return links;
-}
-
-// Keeps the KeptBackups newest backups and removes the older ones.
-void PruneBackups(const std::string& folder, const std::string& base) {
-  std::vector<uint64_t> numbers = BackupNumbers(folder, base);
-  if (numbers.size() <= KeptBackups) return;
-  for (size_t i = 0; i + KeptBackups < numbers.size(); ++i) {
-    unlink(BackupPath(folder, base, numbers[i]).c_str());
-  }
-}
-
-// Gives the file at from (made by link) the next backup name; the number of
-// that name, or 0 when no backup could be made.
-uint64_t LinkAsBackup(const std::string& folder, const std::string& base,
-                      const std::function<int(const std::string&)>& link) {
-  std::vector<uint64_t> numbers = BackupNumbers(folder, base);
-  uint64_t next = numbers.empty() ? 1 : numbers.back() + 1;
-  for (int tries = 0; tries < 100; ++tries, ++next) {
-    if (link(BackupPath(folder, base, next)) == 0) return next;
-    if (errno != EEXIST) return 0;
-  }
-  return 0;
-}
-
-// A file being written: unnamed (O_TMPFILE) where the file system allows,
-// else under a name base.tmp-XXXXXX. It is locked while open, so that a later
-// save can tell the temporary files of a killed save from those of a live one.
-// A name it was given is removed unless released.
+// A file being written in an open folder: unnamed (O_TMPFILE) where the file
+// system allows, else under a random name prefix-XXXXXX. It is locked while
+// open, so that a later save can tell the files of a killed save from those
+// of a live one. A name it was given is removed unless cleared.
 struct TemporaryFile {
-  std::string path;  // empty while unnamed
+  int folderFd = -1;
+  std::string name;  // empty while unnamed
   OpenFile file;
-  ~TemporaryFile() {
-    if (!path.empty()) unlink(path.c_str());
+  TemporaryFile() = default;
+  TemporaryFile(const TemporaryFile&) = delete;
+  ~TemporaryFile() { Discard(); }
+  // Removes its name, if any, and closes it.
+  void Discard() {
+    if (!name.empty()) unlinkat(folderFd, name.c_str(), 0);
+    name.clear();
+    file = OpenFile();
   }
 };
 
-// 0, or the errno of the failure.
-int CreateTemporary(TemporaryFile& temporary, const std::string& folder, const std::string& base) {
-  temporary.file.fd = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-  if (temporary.file.fd < 0) {
-    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return errno;
-    std::string pattern = folder + "/" + base + TemporaryMark + "XXXXXX";
-    temporary.file.fd = mkostemp(pattern.data(), O_CLOEXEC);
-    if (temporary.file.fd < 0) return errno;
-    temporary.path = pattern;
-  }
-  flock(temporary.file.fd, LOCK_EX);  // where locks are not supported, stale files stay
-  return 0;
-}
-
-// Makes path a name of the temporary file; -1 with errno on failure.
-int LinkTemporary(const TemporaryFile& temporary, const std::string& path) {
-  if (!temporary.path.empty()) return link(temporary.path.c_str(), path.c_str());
-  const std::string self = "/proc/self/fd/" + std::to_string(temporary.file.fd);
-  if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
-  if (errno != ENOENT) return -1;
-  return linkat(temporary.file.fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH);
-}
-
-// Gives an unnamed temporary file a name of its own in folder. 0 or errno.
-int NameTemporary(TemporaryFile& temporary, const std::string& folder, const std::string& base) {
-  if (!temporary.path.empty()) return 0;
+int CreateNamed(TemporaryFile& temporary, int folderFd, const std::string& prefix) {
+  temporary.folderFd = folderFd;
   for (int tries = 0; tries < 100; ++tries) {
-    std::string path = folder + "/" + RandomName(base + TemporaryMark);
-    if (LinkTemporary(temporary, path) == 0) {
-      temporary.path = path;
+    std::string name = RandomName(prefix);
+    temporary.file.fd = openat(folderFd, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (temporary.file.fd >= 0) {
+      temporary.name = name;
+      flock(temporary.file.fd, LOCK_EX);  // where locks are not supported, stale files stay
       return 0;
     }
     if (errno != EEXIST) return errno;
@@ -255,18 +184,120 @@ int NameTemporary(TemporaryFile& temporary, const std::string& folder, const std
   return EEXIST;
 }
 
-// Removes the temporary files that saves killed halfway left in folder: the
-// names this file makes whose file no live save holds locked.
-void RemoveStaleTemporaries(const std::string& folder, const std::string& base) {
+int CreateTemporary(TemporaryFile& temporary, int folderFd, const std::string& base) {
+  temporary.folderFd = folderFd;
+  temporary.file.fd = openat(folderFd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (temporary.file.fd < 0) {
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return errno;
+    return CreateNamed(temporary, folderFd, base + TemporaryMark);
+  }
+  flock(temporary.file.fd, LOCK_EX);
+  return 0;
+}
+
+// Makes name in folderFd a name of the open file fd; -1 with errno on failure.
+int LinkOpenFile(int fd, int folderFd, const std::string& name) {
+  SavePoint("link");
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  if (linkat(AT_FDCWD, self.c_str(), folderFd, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+  if (errno != ENOENT) return -1;
+  return linkat(fd, "", folderFd, name.c_str(), AT_EMPTY_PATH);
+}
+
+// Gives an unnamed temporary file a name of its own. 0 or errno.
+int NameTemporary(TemporaryFile& temporary, const std::string& base) {
+  if (!temporary.name.empty()) return 0;
+  for (int tries = 0; tries < 100; ++tries) {
+    std::string name = RandomName(base + TemporaryMark);
+    if (LinkOpenFile(temporary.file.fd, temporary.folderFd, name) == 0) {
+      temporary.name = name;
+      return 0;
+    }
+    if (errno != EEXIST) return errno;
+  }
+  return EEXIST;
+}
+
+// N of a name base.~N~ with N written 1 to 999999999 without leading
+// zeros; 0 for any other name.
+uint64_t BackupNumber(const std::string& name, const std::string& base) {
+  const std::string prefix = base + ".~";
+  if (name.size() < prefix.size() + 2 || name.compare(0, prefix.size(), prefix) != 0 || name.back() != '~') {
+    return 0;
+  }
+  const std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - 1);
+  if (digits.empty() || digits.size() > 9 || digits[0] == '0' ||
+      digits.find_first_not_of("0123456789") != std::string::npos) {
+    return 0;
+  }
+  return std::stoull(digits);
+}
+
+std::string BackupName(const std::string& base, uint64_t number) {
+  return base + ".~" + std::to_string(number) + "~";
+}
+
+struct Backup {
+  uint64_t number = 0;
+  struct stat st {};
+};
+
+// The backups that count: regular files of the user named base.~N~, oldest
+// first (by modification time, which a backup keeps from the story it held,
+// then by number).
+std::vector<Backup> OwnBackups(const std::string& folder, int folderFd, const std::string& base) {
+  std::vector<Backup> backups;
+  for (const std::string& name : NamesIn(folder)) {
+    Backup backup{BackupNumber(name, base)};
+    if (backup.number != 0 && fstatat(folderFd, name.c_str(), &backup.st, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(backup.st.st_mode) && backup.st.st_uid == geteuid()) {
+      backups.push_back(backup);
+    }
+  }
+  std::sort(backups.begin(), backups.end(), [](const Backup& a, const Backup& b) {
+    const timespec &x = a.st.st_mtim, &y = b.st.st_mtim;
+    if (x.tv_sec != y.tv_sec) return x.tv_sec < y.tv_sec;
+    if (x.tv_nsec != y.tv_nsec) return x.tv_nsec < y.tv_nsec;
+    return a.number < b.number;
+  });
+  return backups;
+}
+
+// Keeps the KeptBackups newest of the user's backups and removes the others.
+void PruneBackups(const std::string& folder, int folderFd, const std::string& base) {
+  std::vector<Backup> backups = OwnBackups(folder, folderFd, base);
+  for (size_t i = 0; i + KeptBackups < backups.size(); ++i) {
+    SavePoint("prune");
+    unlinkat(folderFd, BackupName(base, backups[i].number).c_str(), 0);
+  }
+}
+
+// Gives a file the next backup name by link(name): the number, or 0 when no
+// backup could be made.
+uint64_t LinkAsBackup(const std::string& folder, int folderFd, const std::string& base,
+                      const std::function<int(const std::string&)>& link) {
+  uint64_t highest = 0;
+  for (const Backup& backup : OwnBackups(folder, folderFd, base)) highest = std::max(highest, backup.number);
+  uint64_t next = highest >= HighestBackup ? 1 : highest + 1;
+  for (int tries = 0; tries < BackupTries; ++tries) {
+    if (link(BackupName(base, next)) == 0) return next;
+    if (errno != EEXIST) return 0;
+    next = next >= HighestBackup ? 1 : next + 1;  // taken: skipped, never replaced
+  }
+  return 0;
+}
+
+// Removes the temporary files that saves killed halfway left in the folder:
+// the names a save makes whose file no live save holds locked.
+void RemoveStaleTemporaries(const std::string& folder, int folderFd, const std::string& base) {
   for (const std::string& name : NamesIn(folder)) {
     if (!HasRandomTail(name, base + TemporaryMark)) continue;
-    const std::string path = folder + "/" + name;
-    OpenFile file{open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
+    OpenFile file{openat(folderFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
     if (file.fd < 0 || flock(file.fd, LOCK_EX | LOCK_NB) != 0) continue;
     struct stat held, named;
-    if (fstat(file.fd, &held) == 0 && lstat(path.c_str(), &named) == 0 && S_ISREG(named.st_mode) &&
-        held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
-      unlink(path.c_str());
+    if (fstat(file.fd, &held) == 0 && fstatat(folderFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(named.st_mode) && SameFile(held, named)) {
+      unlinkat(folderFd, name.c_str(), 0);
     }
   }
 }
@@ -300,52 +331,60 @@ bool KeepOwner(int fd, const struct stat& old) {
   return fstat(fd, &st) == 0 && st.st_uid == old.st_uid && st.st_gid == old.st_gid;
 }
 
-// Keeps the content of target as the next backup: a copy, for a file that is
-// about to be written over in place. Any failure just leaves no backup.
-// True when the backup was made.
-bool CopyAsBackup(const std::string& target, const std::string& folder, const std::string& base,
-                  const struct stat& old) {
-  OpenFile source{open(target.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
-  if (source.fd < 0) return false;
-  TemporaryFile copy;
-  if (CreateTemporary(copy, folder, base) != 0) return false;
-  if (fchown(copy.file.fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
-  }  // a backup in the user's own group is still a backup
-  if (fchmod(copy.file.fd, old.st_mode & 0777) != 0) return false;
-  std::unique_ptr<char[]> block(new char[CopyBlock]);
-  for (off_t offset = 0;;) {
-    ssize_t n = read(source.fd, block.get(), CopyBlock);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    if (n == 0) break;
-    if (WriteAt(copy.file.fd, {block.get(), static_cast<size_t>(n)}, offset) != 0) return false;
-    offset += n;
-  }
-  if (fsync(copy.file.fd) != 0) return false;
-  if (LinkAsBackup(folder, base, [&](const std::string& path) { return LinkTemporary(copy, path); }) == 0) {
-    return false;
-  }
-  SyncFolder(folder);
-  return true;
+// The file a save finds under the story's name.
+struct Target {
+  StoryFile* story = nullptr;
+  bool exists = false;       // a regular file is there
+  bool sameAsLoaded = false;  // and it is the file the run opened
+  struct stat old {};
+  OpenFile file;  // open for reading and writing, when it exists
+  bool folderWritable = false;
+  std::vector<uint64_t> backupLinks;  // backups that are names of the file itself
+  bool copied = false;                // a copy of it is the newest backup
+  std::string stateFolder;            // where the copies of a rewrite went, when not beside
+};
+
+// The mode of a copy of old: at most old's, and at most 0600 where others
+// may change the folder.
+mode_t CopyMode(const Target& target) {
+  mode_t mode = target.old.st_mode & 0777;
+  return FolderOpenToOthers(target.story->folderFd.fd) ? (mode & 0600) : mode;
 }
 
-struct SaveTargetFile {
-  std::string path, folder, base;
-  bool exists = false;
-  struct stat old {};  // when it exists
-  OpenFile file;       // open for writing, when it exists
-  bool folderWritable = false;
-  std::vector<std::string> backupLinks;  // BackupLinksTo the file
-  bool copied = false;                   // a copy of it is the newest backup
-};
+// Keeps the content of the target as the next backup: a copy made from the
+// open file, synced and named. 0 or errno.
+int CopyAsBackup(Target& target) {
+  const StoryFile& story = *target.story;
+  TemporaryFile copy;
+  if (int error = CreateTemporary(copy, story.folderFd.fd, story.base)) return error;
+  const mode_t mode = CopyMode(target);
+  if (mode == (target.old.st_mode & 0777) && fchown(copy.file.fd, static_cast<uid_t>(-1), target.old.st_gid) != 0) {
+  }  // a backup in the user's own group is still a backup
+  if (fchmod(copy.file.fd, mode) != 0) return errno;
+  if (int error = Reserve(copy.file.fd, target.old.st_size)) return error;
+  if (int error = CopyFile(target.file.fd, copy.file.fd, target.old.st_size, "copy old")) return error;
+  const timespec times[2] = {target.old.st_atim, target.old.st_mtim};
+  futimens(copy.file.fd, times);  // the backup's time is its story's
+  if (int error = Sync(copy.file.fd)) return error;
+  if (LinkAsBackup(story.folder, story.folderFd.fd, story.base, [&](const std::string& name) {
+        return copy.name.empty() ? LinkOpenFile(copy.file.fd, story.folderFd.fd, name)
+                                 : linkat(story.folderFd.fd, copy.name.c_str(), story.folderFd.fd, name.c_str(), 0);
+      }) == 0) {
+    return errno ? errno : EEXIST;
+  }
+  target.copied = true;
+  return SyncFolder(story.folderFd.fd);
+}
 
 // The replace: a temporary file beside the target, written, synced, given
 // the old owner, group and mode, and renamed over it once the old file has a
 // backup name. Returns 0 when it is done, or the errno of the failure; after
 // one for which RewriteMayWork holds, nothing of the target has changed.
-int ReplaceByRename(SaveTargetFile& target, std::string_view bytes) {
+int ReplaceByRename(Target& target, const ByteStream& bytes, std::string& piece, off_t total) {
+  StoryFile& story = *target.story;
+  const int folderFd = story.folderFd.fd;
   TemporaryFile temporary;
-  if (int error = CreateTemporary(temporary, target.folder, target.base)) {
+  if (int error = CreateTemporary(temporary, folderFd, story.base)) {
     return error == ENOENT ? ENOTDIR : error;  // ENOENT: the folder has gone
   }
   const int fd = temporary.file.fd;
@@ -359,82 +398,179 @@ int ReplaceByRename(SaveTargetFile& target, std::string_view bytes) {
     mode = 0666 & ~mask;
   }
   // Reserving the room first finds a full disk before megabytes are written.
-  if (!bytes.empty() && fallocate(fd, 0, 0, static_cast<off_t>(bytes.size())) != 0 &&
-      errno != EOPNOTSUPP && errno != ENOSYS) {
-    return errno;
-  }
-  if (int error = WriteAt(fd, bytes, 0)) return error;
-  if (fchmod(fd, mode) != 0 || fsync(fd) != 0) return errno;
-  if (int error = NameTemporary(temporary, target.folder, target.base)) return error;
+  if (int error = Reserve(fd, total)) return error;
+  if (int error = WriteStream(fd, bytes, piece, "write new")) return error;
+  if (fchmod(fd, mode) != 0) return errno;
+  if (int error = Sync(fd)) return error;
+  if (int error = NameTemporary(temporary, story.base)) return error;
   uint64_t backup = 0;
   if (target.exists && target.backupLinks.empty()) {
-    backup = LinkAsBackup(target.folder, target.base, [&](const std::string& path) {
-      return link(target.path.c_str(), path.c_str());
-    });
+    backup = LinkAsBackup(story.folder, folderFd, story.base,
+                          [&](const std::string& name) { return LinkOpenFile(target.file.fd, folderFd, name); });
     // Where a link is refused (protected hard links, a link limit), a copy.
-    if (backup == 0) target.copied = CopyAsBackup(target.path, target.folder, target.base, target.old);
+    if (backup == 0) CopyAsBackup(target);
   }
-  if (rename(temporary.path.c_str(), target.path.c_str()) != 0) {
+  SavePoint("rename");
+  if (renameat(folderFd, temporary.name.c_str(), folderFd, story.base.c_str()) != 0) {
     const int error = errno;
     // The backup shares the target's data, which a rewrite would change.
-    if (backup != 0) unlink(BackupPath(target.folder, target.base, backup).c_str());
+    if (backup != 0) unlinkat(folderFd, BackupName(story.base, backup).c_str(), 0);
     return error;
   }
-  temporary.path.clear();
-  if (SyncFolder(target.folder) != 0) return EIO;
-  PruneBackups(target.folder, target.base);
+  temporary.name.clear();
+  if (SyncFolder(folderFd) != 0) return EIO;
+  PruneBackups(story.folder, folderFd, story.base);
   return 0;
 }
 
-// The rewrite in place of an existing file: a copy of it as the backup, the
-// room for the new content reserved before a byte of the old one is
-// overwritten, then the content written, the file cut to its length and
-// synced. replaceError is the failure of the replace that led here.
-// 0 or the errno of the failure.
-int RewriteInPlace(const SaveTargetFile& target, std::string_view bytes, int replaceError) {
+// The two copies of a rewrite in place in one folder: the old story (a
+// backup beside story.ini, a file KEY.old-XXXXXX in the state folder) and
+// the new one (NAME.rewrite-XXXXXX), complete and synced. 0 or errno.
+struct RewriteCopies {
+  OpenFile stateFolder;   // first, so that it is closed after the copies are removed
+  TemporaryFile oldCopy;  // in the state folder only
+  TemporaryFile newCopy;
+};
+
+int MakeCopies(Target& target, RewriteCopies& copies, const ByteStream& bytes, std::string& piece, off_t total,
+               bool beside) {
+  StoryFile& story = *target.story;
+  int folderFd = story.folderFd.fd;
+  std::string prefix = story.base;
+  if (!beside) {
+    std::string folder;
+    if (int error = MakeStateFolder(folder)) return error;
+    copies.stateFolder = OpenFile(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (copies.stateFolder.fd < 0) return errno;
+    folderFd = copies.stateFolder.fd;
+    prefix = PathKey(story.Resolved());
+    if (int error = CreateNamed(copies.oldCopy, folderFd, prefix + OldCopyMark)) return error;
+    const int fd = copies.oldCopy.file.fd;
+    if (int error = Reserve(fd, target.old.st_size)) return error;
+    if (int error = CopyFile(target.file.fd, fd, target.old.st_size, "copy old")) return error;
+    const timespec times[2] = {target.old.st_atim, target.old.st_mtim};
+    futimens(fd, times);
+    if (int error = Sync(fd)) return error;
+    target.stateFolder = folder;
+  } else if (!target.copied) {
+    if (int error = CopyAsBackup(target)) return error;
+  }
+  if (int error = CreateNamed(copies.newCopy, folderFd, prefix + RewriteMark)) return error;
+  const int fd = copies.newCopy.file.fd;
+  if (int error = Reserve(fd, total)) return error;
+  if (int error = WriteStream(fd, bytes, piece, "write copy")) return error;
+  if (int error = Sync(fd)) return error;
+  return SyncFolder(folderFd);
+}
+
+// The rewrite in place of the file the run opened: two copies first (beside
+// it, else in the state folder), the room and the size limit checked before
+// a byte of the old story is overwritten, then the content written, the file
+// cut to its length and synced, and the copy of the new story removed.
+// replaceError is the failure of the replace that led here. 0 or errno.
+int RewriteInPlace(Target& target, const ByteStream& bytes, std::string& piece, off_t total, int replaceError) {
+  if (!target.exists) return replaceError;
+  if (!target.sameAsLoaded) return replaceError ? replaceError : EACCES;  // never another file in place
+  StoryFile& story = *target.story;
+  if (int error = FitsSizeLimit(total)) return error;
   // A backup that shares the file's data would change with it.
-  for (const std::string& path : target.backupLinks) unlink(path.c_str());
-  if (target.folderWritable && !target.copied) {
-    CopyAsBackup(target.path, target.folder, target.base, target.old);
+  for (uint64_t number : target.backupLinks) {
+    unlinkat(story.folderFd.fd, BackupName(story.base, number).c_str(), 0);
+  }
+  RewriteCopies copies;
+  int copyError = target.folderWritable ? MakeCopies(target, copies, bytes, piece, total, true) : EACCES;
+  if (copyError != 0) {
+    copies.newCopy.Discard();
+    copyError = MakeCopies(target, copies, bytes, piece, total, false);
+    if (copyError != 0) return replaceError && copyError == EACCES ? replaceError : copyError;
   }
   const int fd = target.file.fd;
-  const off_t length = static_cast<off_t>(bytes.size());
-  if (length > 0 && fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, length) != 0) {
+  if (total > 0 && fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, total) != 0) {
     if (errno != EOPNOTSUPP && errno != ENOSYS) return errno;
     // Room cannot be reserved here: only a story that fits where the old one
     // lies is written, so that a full disk cannot cut it short.
-    if (length > target.old.st_size) return replaceError;
+    if (total > target.old.st_size) return replaceError ? replaceError : ENOSPC;
   }
-  if (int error = WriteAt(fd, bytes, 0)) return error;
-  if (ftruncate(fd, length) != 0 || fsync(fd) != 0) return errno;
-  if (target.folderWritable) PruneBackups(target.folder, target.base);
+  // From here on a failure leaves both copies; the next start offers the new one.
+  auto keepCopies = [&] {
+    copies.newCopy.name.clear();
+    copies.oldCopy.name.clear();
+  };
+  if (int error = WriteStream(fd, bytes, piece, "rewrite")) {
+    keepCopies();
+    return error;
+  }
+  SavePoint("truncate");
+  if (ftruncate(fd, total) != 0) {
+    keepCopies();
+    return errno;
+  }
+  if (int error = Sync(fd)) {
+    keepCopies();
+    return error;
+  }
+  SavePoint("remove copies");
+  const int copiesFd = copies.newCopy.folderFd;
+  copies.newCopy.Discard();  // the copy of the new story
+  copies.oldCopy.Discard();
+  SyncFolder(copiesFd);
+  if (target.folderWritable) PruneBackups(story.folder, story.folderFd.fd, story.base);
   return 0;
 }
 
 }  // namespace
 
-int ReplaceStoryFile(const std::string& directory, std::string_view bytes) {
+ByteStream StreamOf(ViewStream& view) {
+  ByteStream stream;
+  stream.context = &view;
+  stream.rewind = [](void* context) { static_cast<ViewStream*>(context)->at = 0; };
+  stream.next = [](void* context, std::string& piece) {
+    ViewStream& v = *static_cast<ViewStream*>(context);
+    if (v.at >= v.bytes.size()) return false;
+    const size_t count = std::min(SavePiece, v.bytes.size() - v.at);
+    piece.append(v.bytes.data() + v.at, count);
+    v.at += count;
+    return true;
+  };
+  return stream;
+}
+
+int SaveStoryFile(StoryFile& story, const ByteStream& bytes, std::string& piece, bool* wrote) {
   FileSizeSignalIgnored fileSizeSignal;
-  SaveTargetFile target;
-  if (int error = SaveTarget(directory, target.path)) return error;
-  target.folder = DirectoryOf(target.path);
-  target.base = BaseName(target.path);
-  target.exists = stat(target.path.c_str(), &target.old) == 0;
-  if (!target.exists && errno != ENOENT) return errno;
-  if (target.exists) {
-    if (S_ISDIR(target.old.st_mode)) return EISDIR;
-    if (!S_ISREG(target.old.st_mode)) return EACCES;
-    // Refuses a file the user may not write before anything is written.
-    target.file.fd = open(target.path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (target.file.fd < 0) return errno;
+  if (wrote) *wrote = false;
+  if (story.folderFd.fd < 0) return ENOTDIR;
+  struct stat folderState;
+  if (fstat(story.folderFd.fd, &folderState) != 0 || folderState.st_nlink == 0) return ENOTDIR;
+  Target target;
+  target.story = &story;
+  // The file under the name now, opened without following a link. Opening
+  // it for writing refuses a file the user may not write before anything
+  // is written.
+  target.file = OpenFile(openat(story.folderFd.fd, story.base.c_str(),
+                                O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (target.file.fd < 0) {
+    if (errno != ENOENT && errno != ELOOP) return errno;  // ELOOP: a link, replaced by the rename
+  } else {
     if (fstat(target.file.fd, &target.old) != 0) return errno;
     if (!S_ISREG(target.old.st_mode)) return EACCES;
+    target.exists = true;
+    target.sameAsLoaded = story.found.exists && target.old.st_dev == story.found.device &&
+                          target.old.st_ino == story.found.inode;
   }
-  const int folderError =
-      faccessat(AT_FDCWD, target.folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0 ? 0 : errno;
+  off_t total = 0;
+  bool equal = false;
+  if (int error = CompareWithFile(target.exists ? target.file.fd : -1, bytes, piece, total, equal)) return error;
+  if (equal) return 0;
+  if (wrote) *wrote = true;
+
+  const int folderError = faccessat(AT_FDCWD, story.folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0 ? 0 : errno;
   target.folderWritable = folderError == 0;
-  if (target.folderWritable) RemoveStaleTemporaries(target.folder, target.base);
-  if (target.exists) target.backupLinks = BackupLinksTo(target.folder, target.base, target.old);
+  if (target.folderWritable) RemoveStaleTemporaries(story.folder, story.folderFd.fd, story.base);
+  if (target.exists) {
+    for (const Backup& backup : OwnBackups(story.folder, story.folderFd.fd, story.base)) {
+      if (SameFile(backup.st, target.old)) target.backupLinks.push_back(backup.number);
+    }
+  }
   const nlink_t otherNames = target.exists ? target.old.st_nlink - 1 - target.backupLinks.size() : 0;
 
   // A rename would lose what a new file cannot have (its other names, its
@@ -446,16 +582,28 @@ int ReplaceStoryFile(const std::string& directory, std::string_view bytes) {
   } else if (target.exists && (otherNames > 0 || HasExtendedAttributes(target.file.fd))) {
     replaceError = EPERM;
   } else {
-    replaceError = ReplaceByRename(target, bytes);
+    replaceError = ReplaceByRename(target, bytes, piece, total);
     if (replaceError == 0 || !RewriteMayWork(replaceError)) return replaceError;
   }
-  if (!target.exists) return replaceError;
-  return RewriteInPlace(target, bytes, replaceError);
+  return RewriteInPlace(target, bytes, piece, total, replaceError);
 }
 
-std::string WriteRescueFile(const std::string& directory, std::string_view bytes) {
-  FileSizeSignalIgnored fileSizeSignal;
-  std::vector<std::string> folders = {directory};
+int ReplaceStoryFile(const std::string& directory, std::string_view bytes) {
+  StoryFile story;
+  if (int error = OpenStory(directory, story); error != 0 && !(error == ENOENT && story.folderFd.fd >= 0)) {
+    return error;
+  }
+  ViewStream view{bytes};
+  std::string piece;
+  piece.reserve(SavePiece);
+  return SaveStoryFile(story, StreamOf(view), piece);
+}
+
+RescuePlan PlanRescue(const StoryFile& story) {
+  RescuePlan plan;
+  const std::string key = PathKey(story.Resolved());
+  plan.paths.push_back(story.folder + "/" + story.base + RescueMark + "XXXXXX");
+  std::vector<std::string> folders;
   if (const char* home = getenv("HOME"); home && *home) folders.emplace_back(home);
   const char* temporary = getenv("TMPDIR");
   folders.emplace_back(temporary && *temporary ? temporary : "/tmp");
@@ -465,15 +613,50 @@ std::string WriteRescueFile(const std::string& directory, std::string_view bytes
       place = full;
       free(full);
     }
-    std::string path = place + "/" + StoryFileName + RescueMark + "XXXXXX";
-    OpenFile file{mkostemp(path.data(), O_CLOEXEC)};  // mode 0600
+    plan.paths.push_back(place + "/" + key + RescueMark + "XXXXXX");
+  }
+  return plan;
+}
+
+int WriteRescue(RescuePlan& plan, const ByteStream& bytes, std::string& piece) {
+  FileSizeSignalIgnored fileSizeSignal;
+  for (size_t i = 0; i < plan.paths.size(); ++i) {
+    std::string& path = plan.paths[i];
+    if (path.size() < RandomLetters) continue;
+    std::fill(path.end() - RandomLetters, path.end(), 'X');  // a path tried before is a pattern again
+    OpenFile file{mkostemp(path.data(), O_CLOEXEC)};          // mode 0600
     if (file.fd < 0) continue;
-    if (WriteAt(file.fd, bytes, 0) != 0 || fsync(file.fd) != 0 || close(file.Release()) != 0) {
+    if (WriteStream(file.fd, bytes, piece, "write rescue") != 0 || fsync(file.fd) != 0 ||
+        close(file.Release()) != 0) {
       unlink(path.c_str());
       continue;
     }
-    SyncFolder(place);
-    return path;
+    const size_t slash = path.rfind('/');
+    char folder[4096];
+    if (slash < sizeof folder) {
+      std::copy(path.begin(), path.begin() + static_cast<long>(slash), folder);
+      folder[slash == 0 ? 1 : slash] = '\0';
+      if (slash == 0) folder[0] = '/';
+      OpenFile place{open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+      if (place.fd >= 0) fsync(place.fd);
+    }
+    return static_cast<int>(i);
   }
-  return "";
+  return -1;
+}
+
+std::string WriteRescueFile(const std::string& directory, std::string_view bytes) {
+  StoryFile story;
+  OpenStory(directory, story);
+  if (story.folder.empty()) {
+    char* full = realpath(directory.c_str(), nullptr);
+    story.folder = full ? full : directory;
+    free(full);
+    story.base = "story.ini";
+  }
+  RescuePlan plan = PlanRescue(story);
+  ViewStream view{bytes};
+  std::string piece;
+  const int written = WriteRescue(plan, StreamOf(view), piece);
+  return written < 0 ? "" : plan.paths[static_cast<size_t>(written)];
 }

@@ -1,17 +1,47 @@
 // Saving the story file: the only code that writes "story.ini", its
-// backups, its temporary files and the rescue files. A save writes the file
-// whole, keeps the old content as a backup, and never leaves a story cut
-// short for lack of room. Failures are returned as errno values; nothing
-// here throws.
+// backups, its temporary files, the copies of a rewrite in place and the
+// rescue files. A save writes only the file the run opened (StoryFile),
+// streams the bytes piece by piece, keeps the old content as a backup, and
+// never leaves a story cut short. Failures are returned as errno values;
+// nothing here throws.
 #ifndef SEIKKAILU_STORY_FILE_SAVING_H_
 #define SEIKKAILU_STORY_FILE_SAVING_H_
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
-// Makes directory/story.ini hold exactly bytes. Where story.ini is a symbolic
-// link, the file it leads to is the one saved; "story.ini" below means that
-// file, and "the folder" the directory it is in.
+#include "story/file_identity.h"
+
+// The bytes a save writes, given piece by piece, as often as asked for.
+struct ByteStream {
+  void* context = nullptr;
+  void (*rewind)(void* context) = nullptr;  // starts again at the first byte
+  // Appends the next bytes to piece; false, appending nothing, at the end.
+  bool (*next)(void* context, std::string& piece) = nullptr;
+};
+
+// Bytes already in memory as a stream; view must outlive the stream.
+struct ViewStream {
+  std::string_view bytes;
+  size_t at = 0;
+};
+ByteStream StreamOf(ViewStream& view);
+
+// Bytes a save gathers before each write.
+constexpr size_t SavePiece = 1 << 16;
+
+// Makes the file of story hold exactly the stream's bytes. piece is the one
+// buffer the save fills (its capacity is kept for a rescue that follows).
+// "story.ini" below means story.Resolved(), the file the run opened; the
+// save works in the folder opened then and follows no link. When the name
+// now holds another file than the one found (a change on disk the user
+// chose to overwrite), that file becomes the backup, and it is never
+// rewritten in place.
+//
+// When story.ini already holds exactly these bytes, nothing is written and
+// no backup made; wrote (when given) tells which happened.
 //
 // The save replaces story.ini where it is safe: the bytes go to a new file
 // in the folder (unnamed while written), which is synced, given the old
@@ -20,32 +50,52 @@
 // or cannot be done: the folder is not writable; story.ini has other names
 // (hard links) or extended attributes; its owner or group cannot be kept;
 // or the new file or the rename fails for permission, a busy file, another
-// file system, a read-only folder or lack of room. In place, the room for
-// the new bytes is reserved before any old byte is overwritten; where it
-// cannot be reserved, only bytes no longer than the old file are written.
+// file system, a read-only folder or lack of room. Before the first byte is
+// overwritten in place, two complete, synced copies exist: the old story
+// (the backup) and the new one (story.ini.rewrite-XXXXXX, removed when the
+// rewrite is done); beside story.ini where the folder allows it, else in
+// the state folder (side_files.h). A rewrite that the file size limit, the
+// room or the copies cannot allow is not started.
 //
 // Before story.ini changes, its old content becomes the backup
-// story.ini.~N~, N one above the highest such number in the folder; the ten
-// newest are kept, older ones removed. A rename keeps the old file itself as
-// the backup; an in-place rewrite a copy. No backup is made where the folder
-// is not writable or the copy fails.
+// story.ini.~N~: N is one above the highest number of the user's own
+// backups (1 to 999999999; after 999999999 it starts at 1 again), and a
+// number whose name is taken is skipped. The ten newest of the user's own
+// backups are kept, older ones removed; no other file is touched. A rename
+// keeps the old file itself as the backup; otherwise it is a copy made
+// from the open file, of at most its mode, and at most 0600 in a folder
+// others may change.
 //
 // Temporary files of an earlier save that was killed halfway are removed.
 // An existing file the user may not write is refused before anything is
-// written. On a failure before the rewrite in place, story.ini is left byte
-// for byte as it was; a rewrite that fails after room was reserved (an I/O
-// error) may leave it damaged.
-// Returns 0, or the errno of the failure, whose FileFailureMessage the fatal
-// stop shows: ENOSPC, EDQUOT or EFBIG (no space, quota, file size limit),
-// EIO, EMFILE, ENOTDIR (the directory has gone), EACCES and the others (no
-// permission, read-only file system, a directory or other non-regular file
-// in the way).
+// written. Returns 0, or the errno whose FileFailureMessage the fatal stop
+// shows: ENOSPC, EDQUOT or EFBIG (no space, quota, file size limit), EIO,
+// EMFILE, ENOTDIR (the folder has gone), EACCES and others (no permission,
+// a read-only file system, a directory or other non-regular file in the way).
+// On a failure story.ini holds the old or (after a rewrite broke off) the
+// copies hold both stories.
+[[nodiscard]] int SaveStoryFile(StoryFile& story, const ByteStream& bytes, std::string& piece,
+                                bool* wrote = nullptr);
+
+// OpenStory(directory) and SaveStoryFile of bytes; a missing story.ini is
+// made. Returns as SaveStoryFile, or OpenStory's failure.
 [[nodiscard]] int ReplaceStoryFile(const std::string& directory, std::string_view bytes);
 
-// Writes bytes to a new file story.ini.rescue-XXXXXX (mode 0600, synced) in
-// the first of these folders where that works: directory, $HOME, $TMPDIR or
-// /tmp. Returns its absolute path, or "" when none could be written; a file
-// that could not be written whole is removed.
+// Where a rescue file may go, worked out before a save, so that writing it
+// after a failed save needs no new memory: story.ini.rescue-XXXXXX beside
+// story.ini, then KEY.rescue-XXXXXX (PathKey of the resolved path) in
+// $HOME and in $TMPDIR (or /tmp).
+struct RescuePlan {
+  std::vector<std::string> paths;  // each ends in XXXXXX until written
+};
+RescuePlan PlanRescue(const StoryFile& story);
+
+// Writes the stream to a new file (mode 0600, synced) at the first path of
+// the plan where that works; a file that could not be written whole is
+// removed. Returns the index of the path written, or -1.
+int WriteRescue(RescuePlan& plan, const ByteStream& bytes, std::string& piece);
+
+// A rescue of bytes for the story in directory; its absolute path, or "".
 std::string WriteRescueFile(const std::string& directory, std::string_view bytes);
 
 #endif  // SEIKKAILU_STORY_FILE_SAVING_H_

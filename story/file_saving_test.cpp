@@ -154,7 +154,15 @@ std::string Observe(const Paths& p, const std::string& old, const std::string& s
     for (const std::string& name : names) {
       const std::string path = folder + "/" + name;
       if (name == "story.ini" || name == "filler") continue;
-      if (name.rfind("story.ini.rescue-", 0) == 0) {
+      if (name == ".local") {
+        // The state folder holds the copies of a rewrite in place only
+        // while it runs.
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(path)) {
+          if (!entry.is_directory()) text += "left in the state folder: " + entry.path().filename().string() + "\n";
+        }
+        continue;
+      }
+      if (name.find("story.ini.rescue-") != std::string::npos) {
         stat(path.c_str(), &st);
         const bool shown = screen.find("Seikkailu on tallessa: " + path) != std::string::npos;
         char mode[8];

@@ -75,8 +75,9 @@ TEST(SaveStoryTest, WritesAllSlotsAndReadsBackToTheSameBytes) {
   HeadlessRun run(dir.path, Answer("k"));
   EXPECT_EQ(run.status, OrderlyEndStatus);
   EXPECT_EQ(dir.Read(), saved);
-  EXPECT_EQ(dir.Read("story.ini.~1~"), saved);  // the file the run replaced
-  EXPECT_EQ(dir.Listing(), "story.ini\nstory.ini.~1~\n");
+  // The same bytes again: nothing written, no backup that would only
+  // repeat story.ini.
+  EXPECT_EQ(dir.Listing(), "story.ini\n");
 }
 
 TEST(SaveStoryTest, AStoryWithNoPlacesIs4500Bytes) {

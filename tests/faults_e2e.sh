@@ -135,7 +135,8 @@ save_fault() {
 $message" last=10
   [[ $rescue == home ]] && folder=$home
   if [[ $rescue != none ]]; then
-    local files=("$folder"/story.ini.rescue-??????) line
+    # Elsewhere than beside story.ini its name starts with story.ini's path.
+    local files=("$folder"/*story.ini.rescue-??????) line
     # A long path wraps at column 80.
     line=$(echo "Seikkailu on tallessa: $(realpath "$folder")/${files[0]##*/}" | fold -w 80)
     lines+="
