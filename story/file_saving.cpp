@@ -16,6 +16,7 @@
 #include <functional>
 #include <vector>
 
+#include "console/write_all.h"
 #include "story/save_points.h"
 #include "story/side_files.h"
 
@@ -43,20 +44,9 @@ bool NextPiece(const ByteStream& bytes, std::string& piece) {
   return !piece.empty();
 }
 
-// Writes all of bytes from offset on; 0 or the errno of the failure.
-int WriteAt(int fd, std::string_view bytes, off_t offset) {
-  while (!bytes.empty()) {
-    ssize_t written = pwrite(fd, bytes.data(), bytes.size(), offset);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    if (written == 0) return ENOSPC;
-    bytes.remove_prefix(static_cast<size_t>(written));
-    offset += written;
-  }
-  return 0;
-}
+// Writes all of bytes from offset on; 0 or the errno of the failure, which
+// fails the save with its message.
+int WriteAt(int fd, std::string_view bytes, off_t offset) { return WriteAll(fd, bytes, offset); }
 
 // The whole stream written to fd from its start; 0 or errno.
 int WriteStream(int fd, const ByteStream& bytes, std::string& piece, const char* step) {
