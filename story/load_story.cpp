@@ -143,6 +143,15 @@ LoadOutcome LoadStoryInParts(Story& story, const std::string& directory, size_t 
   return ReadRecords(story, input, nullptr);
 }
 
+LoadOutcome LoadOpenedStory(Story& story, FileBytes opened, uint64_t* wholeHash) {
+  auto file = std::make_shared<FileBytes>(std::move(opened));
+  story.loadedBytes = file;
+  LoadInput input{file.get(), PartialFileReader(), 256 << 10, 4 << 20};
+  LoadOutcome outcome = ReadRecords(story, input, nullptr);
+  if (wholeHash) *wholeHash = file->atEnd ? HashValue(file->hash) : 0;
+  return outcome;
+}
+
 LoadOutcome LoadStoryBytes(Story& story, std::string_view bytes, LoadTrace* trace) {
   auto mapped = std::make_shared<std::string>(bytes);
   story.loadedBytes = mapped;
