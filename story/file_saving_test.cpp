@@ -158,8 +158,14 @@ std::string Observe(const Paths& p, const std::string& old, const std::string& s
         // The state folder holds the copies of a rewrite in place only
         // while it runs.
         for (const auto& entry : std::filesystem::recursive_directory_iterator(path)) {
-          if (!entry.is_directory()) text += "left in the state folder: " + entry.path().filename().string() + "\n";
+          const std::string left = entry.path().filename().string();
+          if (entry.is_directory()) continue;
+          text += left.ends_with(".lock") ? "lock in the state folder\n" : "left in the state folder: " + left + "\n";
         }
+        continue;
+      }
+      if (name == ".story.ini.lock") {
+        text += "lock beside\n";
         continue;
       }
       if (name.find("story.ini.rescue-") != std::string::npos) {
@@ -205,21 +211,21 @@ const Situation Situations[] = {
        return failure.empty() ? MakeStory(p, old, 0640) : failure;
      },
      false, 8000,
-     "status 0\nstory.ini new replaced 0:0 640 links 1\nstory.ini.~1~ old\n"},
+     "status 0\nstory.ini new replaced 0:0 640 links 1\nlock beside\nstory.ini.~1~ old\n"},
     {"WritableFileInAReadOnlyFolder",
      [](const Paths& p, const std::string& old) {
        std::string failure = MakeFolder(p, 0755);
        if (failure.empty()) failure = MakeStory(p, old, 0666);
        return failure.empty() && chmod(p.folder.c_str(), 0555) != 0 ? "chmod" : failure;
      },
-     true, 8000, "status 0\nstory.ini new rewritten 0:0 666 links 1\n"},
+     true, 8000, "status 0\nstory.ini new rewritten 0:0 666 links 1\nlock in the state folder\n"},
     {"AnotherUsersFileInAStickyFolder",
      [](const Paths& p, const std::string& old) {
        std::string failure = MakeFolder(p, 01777);
        return failure.empty() ? MakeStory(p, old, 0666, OtherUser, OtherUser) : failure;
      },
      true, 8000,
-     "status 0\nstory.ini new rewritten 2002:2002 666 links 1\nstory.ini.~1~ old\n"},
+     "status 0\nstory.ini new rewritten 2002:2002 666 links 1\nlock beside\nstory.ini.~1~ old\n"},
     {"ABindMountedFile",
      [](const Paths& p, const std::string& old) {
        std::string failure = MakeFolder(p, 0755);
@@ -232,14 +238,14 @@ const Situation Situations[] = {
        }
        return std::string();
      },
-     false, 8000, "status 0\nstory.ini new rewritten 0:0 644 links 1\nstory.ini.~1~ old\n"},
+     false, 8000, "status 0\nstory.ini new rewritten 0:0 644 links 1\nlock beside\nstory.ini.~1~ old\n"},
     {"RoomOnlyOnceTheOldStoryIsFreed",
      [](const Paths& p, const std::string& old) { return MountSmallDisk(p, old, 4 * Page); },
-     false, 10 * Page - 8, "status 0\nstory.ini new rewritten 0:0 644 links 1\n"},
+     false, 10 * Page - 8, "status 0\nstory.ini new rewritten 0:0 644 links 1\nlock beside\n"},
     {"NoRoomAtAll",
      [](const Paths& p, const std::string& old) { return MountSmallDisk(p, old, 0); },
      false, 10 * Page - 8,
-     "status 255\nmessage Disk full\nstory.ini old rewritten 0:0 644 links 1\n"
+     "status 255\nmessage Disk full\nstory.ini old rewritten 0:0 644 links 1\nlock beside\n"
      "rescue in home new 600 shown\n"},
     {"AnotherUsersFileOfASharedGroup",
      [](const Paths& p, const std::string& old) {
@@ -247,14 +253,14 @@ const Situation Situations[] = {
        return failure.empty() ? MakeStory(p, old, 0664, OtherUser, SharedGroup) : failure;
      },
      true, 8000,
-     "status 0\nstory.ini new rewritten 2002:2100 664 links 1\nstory.ini.~1~ old\n"},
+     "status 0\nstory.ini new rewritten 2002:2100 664 links 1\nlock beside\nstory.ini.~1~ old\n"},
     {"OwnFileOfASharedGroup",
      [](const Paths& p, const std::string& old) {
        std::string failure = MakeFolder(p, 0775, OtherUser, SharedGroup);
        return failure.empty() ? MakeStory(p, old, 0664, Saver, SharedGroup) : failure;
      },
      true, 8000,
-     "status 0\nstory.ini new replaced 2001:2100 664 links 1\nstory.ini.~1~ old\n"},
+     "status 0\nstory.ini new replaced 2001:2100 664 links 1\nlock beside\nstory.ini.~1~ old\n"},
     {"ASecondHardLink",
      [](const Paths& p, const std::string& old) {
        std::string failure = MakeFolder(p, 0755);
@@ -264,7 +270,7 @@ const Situation Situations[] = {
                   : failure;
      },
      false, 8000,
-     "status 0\nstory.ini new rewritten 0:0 644 links 2\nother.ini new\nstory.ini.~1~ old\n"},
+     "status 0\nstory.ini new rewritten 0:0 644 links 2\nlock beside\nother.ini new\nstory.ini.~1~ old\n"},
     // An extended attribute (an access list is one) stays with the file.
     {"AFileWithAnExtendedAttribute",
      [](const Paths& p, const std::string& old) {
@@ -275,14 +281,14 @@ const Situation Situations[] = {
        }
        return failure;
      },
-     false, 8000, "status 0\nstory.ini new rewritten 0:0 644 links 1\nstory.ini.~1~ old\n"},
+     false, 8000, "status 0\nstory.ini new rewritten 0:0 644 links 1\nlock beside\nstory.ini.~1~ old\n"},
     {"AReadOnlyFile",
      [](const Paths& p, const std::string& old) {
        std::string failure = MakeFolder(p, 0777);
        return failure.empty() ? MakeStory(p, old, 0444) : failure;
      },
      true, 8000,
-     "status 255\nmessage Path/File access error\nstory.ini old rewritten 0:0 444 links 1\n"
+     "status 255\nmessage Path/File access error\nstory.ini old rewritten 0:0 444 links 1\nlock beside\n"
      "rescue in folder new 600 shown\n"},
 };
 
