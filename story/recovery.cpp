@@ -46,13 +46,17 @@ std::vector<SideFile> FindRecoveries(const StoryFile& story) {
     found.insert(found.end(), more.begin(), more.end());
   }
   std::vector<SideFile> offered;
+  uint64_t storyHash = story.found.hash;
+  bool storyHashed = storyHash != 0;
   for (const SideFile& file : found) {
     OpenFile open{::open(file.path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
     if (open.fd < 0 || LockedByLiveSession(open.fd)) continue;
     if (file.mark == RewriteMark) {
       uint64_t hash = 0;
-      if (story.found.exists && file.size == story.found.size && HashOpenFile(open.fd, hash) == 0 &&
-          story.found.hash != 0 && hash == story.found.hash) {
+      if (story.found.exists && file.size == story.found.size && !storyHashed) {
+        storyHashed = HashOpenFile(story.file.fd, storyHash) == 0;
+      }
+      if (storyHashed && file.size == story.found.size && HashOpenFile(open.fd, hash) == 0 && hash == storyHash) {
         unlink(file.path.c_str());  // the rewrite was done; only its clean-up was not
         continue;
       }
