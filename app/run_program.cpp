@@ -186,7 +186,7 @@ void SaveDialogue(const Story& story, Screen& screen, KeySource& keys, StoryFile
   if (changed && !AskSaveAnyway(screen, keys)) {
     // The other version stays; the session goes to a rescue file.
     const std::string path = RescueStory(story, buffers);
-    if (path.empty()) throw FatalError{"Disk full", "", true};
+    if (path.empty()) throw FatalError{FileFailureMessage(buffers.rescue.error), "", true};
     ShowRescued(screen, path);
     return;
   }

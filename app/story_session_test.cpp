@@ -5,6 +5,7 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <functional>
@@ -216,6 +217,25 @@ TEST(StorySessionTest, AJournalAfterSigkillIsOfferedAtTheNextStart) {
     SessionRun third(dir.path, {KeyEsc, "e", "e"});
     EXPECT_NE(third.RowAtWait(0, 1), offer);
   }
+}
+
+// A file size limit that refuses the journal: one bell, once, however many
+// changes follow; the session goes on.
+TEST(StorySessionTest, AJournalTheSizeLimitRefusesRingsOnce) {
+  StoryDir dir;
+  dir.Write(Example());
+  const int code = InChild([&] {
+    const rlimit limit{Example().size() + 100, RLIM_INFINITY};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 9;
+    std::deque<std::string> script = Edit;
+    script.insert(script.end(), {KeyEnter, KeyBackspace, "?", KeyEnter, KeyEsc, "e", "e"});
+    SessionRun run(dir.path, script);
+    if (run.status != OrderlyEndStatus) return 1;
+    return run.keys.bells == 1 ? 0 : 2;
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(Named(dir.path, "story.ini.journal-").empty());
+  EXPECT_EQ(dir.Read(), Example());
 }
 
 // In a sticky folder open to all, a story.ini that is a link of another user

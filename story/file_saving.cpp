@@ -615,9 +615,15 @@ int WriteRescue(RescuePlan& plan, const ByteStream& bytes, std::string& piece) {
     if (path.size() < RandomLetters) continue;
     std::fill(path.end() - RandomLetters, path.end(), 'X');  // a path tried before is a pattern again
     OpenFile file{mkostemp(path.data(), O_CLOEXEC)};          // mode 0600
-    if (file.fd < 0) continue;
-    if (WriteStream(file.fd, bytes, piece, "write rescue") != 0 || fsync(file.fd) != 0 ||
-        close(file.Release()) != 0) {
+    if (file.fd < 0) {
+      plan.error = errno;
+      continue;
+    }
+    int error = WriteStream(file.fd, bytes, piece, "write rescue");
+    if (error == 0 && fsync(file.fd) != 0) error = errno;
+    if (error == 0 && close(file.Release()) != 0) error = errno;
+    if (error != 0) {
+      plan.error = error;
       unlink(path.c_str());
       continue;
     }

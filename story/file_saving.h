@@ -87,6 +87,7 @@ constexpr size_t SavePiece = 1 << 16;
 // $HOME and in $TMPDIR (or /tmp).
 struct RescuePlan {
   std::vector<std::string> paths;  // each ends in XXXXXX until written
+  int error = 0;                   // the errno of the last path that failed
 };
 RescuePlan PlanRescue(const StoryFile& story);
 
