@@ -219,6 +219,57 @@ TEST(StorySessionTest, AJournalAfterSigkillIsOfferedAtTheNextStart) {
   }
 }
 
+// Where the story's folder is not writable, the journal and the lock go to
+// the state folder under the story's path, and the next start offers the
+// journal from there.
+TEST(StorySessionTest, TheStateFolderTakesWhatTheStorysFolderCannot) {
+  if (geteuid() != 0) GTEST_SKIP() << "another user needs root";
+  constexpr uid_t User = 2001;
+  StoryDir dir;
+  chmod(dir.path.c_str(), 0755);
+  const std::string shared = dir.File("shared"), home = dir.File("home");
+  std::filesystem::create_directory(shared);
+  std::filesystem::create_directory(home);
+  chown(home.c_str(), User, User);
+  dir.Write(Example(), "shared/story.ini");
+  chmod(dir.File("shared/story.ini").c_str(), 0666);
+  chmod(shared.c_str(), 0555);
+  const std::string state = home + "/.local/state/seikkailu";
+  auto AsUser = [&](const std::function<int()>& body) {
+    return InChild([&] {
+      setenv("HOME", home.c_str(), 1);
+      unsetenv("XDG_STATE_HOME");
+      const gid_t groups[] = {User};
+      if (setgroups(1, groups) != 0 || setresgid(User, User, User) != 0 || setresuid(User, User, User) != 0) {
+        return 9;
+      }
+      return body();
+    });
+  };
+  std::deque<std::string> script = Edit;
+  script.push_back(Checkpoint("kill"));
+  script.push_back(KeyDown);
+  const int killed = AsUser([&] {
+    SessionRun run(shared, script, {{Checkpoint("kill"), [] { raise(SIGKILL); }}});
+    return 0;
+  });
+  if (killed == 9) GTEST_SKIP() << "cannot become another user";
+  EXPECT_EQ(killed, -1);
+  const std::string key = PathKey(shared + "/story.ini");
+  const std::vector<std::string> journals = Named(state, key + ".journal-");
+  ASSERT_EQ(journals.size(), 1u);
+  EXPECT_EQ(ReadFileBytesOf(journals[0]), Edited());
+  EXPECT_TRUE(std::filesystem::exists(state + "/" + key + ".lock"));
+  EXPECT_EQ(Named(shared, "").size(), 1u);  // nothing beside story.ini
+  const int taken = AsUser([&] {
+    SessionRun run(shared, {"k", KeyEsc, "k", "e"});
+    if (run.RowAtWait(0, 1).rfind("L\x94yty tallentamattomia muutoksia (", 0) != 0) return 1;
+    return run.status == OrderlyEndStatus ? 0 : 2;
+  });
+  EXPECT_EQ(taken, 0);
+  EXPECT_EQ(dir.Read("shared/story.ini"), Edited());
+}
+
 // A file size limit that refuses the journal: one bell, once, however many
 // changes follow; the session goes on.
 TEST(StorySessionTest, AJournalTheSizeLimitRefusesRingsOnce) {
