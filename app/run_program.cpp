@@ -97,7 +97,8 @@ bool OpenSession(Session& session, Screen& screen, KeySource& keys, SideFile& re
   return true;
 }
 
-bool LoadSession(Story& story, Screen& screen, KeySource& keys, Session& session, const std::string& from);
+bool LoadSession(Story& story, Screen& screen, KeySource& keys, Session& session, const std::string& from,
+                 bool startUpCheck);
 
 // Returns the status; false from a phase means "the program ends here".
 int RunPhases(Session& session, Screen& screen, KeySource& keys, const std::string& directory) {
@@ -114,7 +115,11 @@ int RunPhases(Session& session, Screen& screen, KeySource& keys, const std::stri
   ShowLoadingLine(screen, keys);
   if (foreignLink) throw FatalError{ForeignLinkMessage};
   if (openError != 0) throw FatalError{FileFailureMessage(openError)};
-  if (!LoadSession(story, screen, keys, session, recovering ? recovered.path : "")) return OrderlyEndStatus;
+  // A journal may hold a story in the middle of a rename: it loads without
+  // the start-up check.
+  if (!LoadSession(story, screen, keys, session, recovering ? recovered.path : "", !recovering)) {
+    return OrderlyEndStatus;
+  }
   if (recovering) {
     MarkOffered(recovered);
     KeepJournal(session, keys);
@@ -143,11 +148,12 @@ bool LoadOnScreen(Story& story, Screen& screen, KeySource& keys, const std::stri
 
 namespace {
 
-// The load of the session's story: from story.ini, opened already, with the
-// start-up check; or from a journal or rescue file (from not empty) without
-// it, since a journal may hold a story in the middle of a rename. The
-// loading line is on the screen. Takes story.ini's hash as this run found it.
-bool LoadSession(Story& story, Screen& screen, KeySource& keys, Session& session, const std::string& from) {
+// The load of the session's story, the loading line on the screen: from
+// story.ini, opened already, or from the journal or rescue file from (not
+// empty); with or without the start-up check. Takes story.ini's hash as
+// this run found it, the reference of the check at the save.
+bool LoadSession(Story& story, Screen& screen, KeySource& keys, Session& session, const std::string& from,
+                 bool startUpCheck) {
   StoryFile& file = session.file;
   LoadOutcome loaded;
   uint64_t hash = 0;
@@ -167,13 +173,14 @@ bool LoadSession(Story& story, Screen& screen, KeySource& keys, Session& session
   }
   if (hash == 0 && HashOpenFile(file.file.fd, hash) != 0) hash = 0;
   file.found.hash = hash;
-  if (!from.empty()) return true;
-  const CheckOutcome checked = CheckStory(story);
-  if (checked.finding != CheckFinding::Passed) {
-    ShowCheckRefusal(story, checked, screen, keys);
-    return false;
+  if (startUpCheck) {
+    const CheckOutcome checked = CheckStory(story);
+    if (checked.finding != CheckFinding::Passed) {
+      ShowCheckRefusal(story, checked, screen, keys);
+      return false;
+    }
   }
-  session.loadedPrint = session.journalPrint = StoryFingerprint(story);
+  if (from.empty()) session.loadedPrint = session.journalPrint = StoryFingerprint(story);
   return true;
 }
 
