@@ -105,9 +105,10 @@ bool EditorPass(Story& story, Screen& screen, KeySource& keys, EditorState& stat
 
 }  // namespace
 
-void RunEditor(Story& story, Screen& screen, KeySource& keys) {
+void RunEditor(Story& story, Screen& screen, KeySource& keys, const std::function<void()>& afterPass) {
   EditorState state;
   Navigation navigation;
   while (EditorPass(story, screen, keys, state, navigation)) {
+    if (afterPass) afterPass();
   }
 }

@@ -3,6 +3,8 @@
 #ifndef SEIKKAILU_EDITOR_EDITOR_LOOP_H_
 #define SEIKKAILU_EDITOR_EDITOR_LOOP_H_
 
+#include <functional>
+
 #include "console/key_source.h"
 #include "console/screen.h"
 #include "editor/editor_state.h"
@@ -12,7 +14,10 @@
 // F5 plays the story as it stands from the current place and then draws the
 // title screen's frame again; the state is kept. Ctrl+F, F3, F4, Backspace
 // and Tab find the way about the story (editor/navigation.h); the jumps
-// that Backspace goes back over are kept for the whole run.
-void RunEditor(Story& story, Screen& screen, KeySource& keys);
+// that Backspace goes back over are kept for the whole run. afterPass, when
+// given, is called after every pass that did not end the editor, so that the
+// caller can keep what the story holds now (a crash journal); it must not
+// change the story or the screen.
+void RunEditor(Story& story, Screen& screen, KeySource& keys, const std::function<void()>& afterPass = {});
 
 #endif  // SEIKKAILU_EDITOR_EDITOR_LOOP_H_
