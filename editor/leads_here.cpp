@@ -1,6 +1,6 @@
 #include "editor/leads_here.h"
 
-std::vector<Position> ChoicesLeadingTo(const Story& story, int place) {
+std::vector<Position> WhoLeadsHere(const Story& story, int place) {
   const StoryText& name = PlaceAt(story, place).name;
   std::vector<Position> found;
   for (int p = 1; p <= MaxPlaces; ++p) {

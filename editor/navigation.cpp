@@ -65,7 +65,7 @@ void NextHitOnForm(const Story& story, KeySource& keys, EditorState& state, Navi
 }
 
 void LeadsHere(const Story& story, Screen& screen, KeySource& keys, EditorState& state, Navigation& navigation) {
-  const std::vector<Position> choices = ChoicesLeadingTo(story, state.CurPlace);
+  const std::vector<Position> choices = WhoLeadsHere(story, state.CurPlace);
   const StoryText& name = PlaceAt(story, state.CurPlace).name;
   if (choices.empty()) {
     keys.Bell();
