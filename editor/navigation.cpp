@@ -104,7 +104,7 @@ void MakeHitList(const Story& story, const std::vector<SearchHit>& hits, std::st
   list.heading = NoteWithText("L\x94yty " + BareNumber(static_cast<long>(hits.size())) + ": '", text, "'");
   list.entries.reserve(hits.size());
   for (const SearchHit& hit : hits) {
-    std::string_view field = FieldText(story, hit.position);
+    std::string_view field = PositionText(story, hit.position);
     list.entries.push_back({hit.position, {}, field.substr(hit.at - std::min(hit.at, LeadIn))});
   }
   MarkEntry(list, NextHit(hits, current, false));
