@@ -3,6 +3,7 @@
 #include <string>
 
 #include "editor/field_actions.h"
+#include "editor/note_row.h"
 #include "editor/place_form.h"
 #include "editor/title_screen.h"
 #include "play/player.h"
@@ -60,6 +61,8 @@ void FollowTarget(const Story& story, EditorState& state) {
 // code, so the plain letters H P K M do nothing.
 bool EditorPass(Story& story, Screen& screen, KeySource& keys, EditorState& state) {
   DrawPlaceForm(screen, story, state);
+  DrawNote(screen, state.note);
+  state.note.clear();
   const std::string key = keys.WaitKey();
   Place& place = PlaceAt(story, state.CurPlace);
   const bool hasChoices = ChoicesOf(place) > 0;
