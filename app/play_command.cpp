@@ -4,6 +4,7 @@
 
 #include "app/run_program.h"
 #include "console/cp437.h"
+#include "console/quoted_text.h"
 #include "play/player.h"
 #include "story/load_story.h"
 #include "story/story.h"
@@ -27,16 +28,23 @@ int StartPlace(const Story& story, const std::string& place, std::string& errorL
       number = number * 10 + (ch - '0');
       if (number > MaxPlaces) break;
     }
-    if (number >= 1 && number <= MaxPlaces) return number;
-    errorLine = "seikkailu play: no place " + place + ": a place number is 1 to 500";
-    return 0;
+    if (number < 1 || number > MaxPlaces) {
+      errorLine = "seikkailu play: no place " + place + ": a place number is 1 to 500";
+      return 0;
+    }
+    // An unused slot (an empty name) is no place, wherever it stands.
+    if (PlaceAt(story, number).name.empty()) {
+      errorLine = "seikkailu play: no place " + place + ": slot " + std::to_string(number) + " is empty";
+      return 0;
+    }
+    return number;
   }
   // An empty name marks an unused slot, not a place.
   std::string name;
   if (!place.empty() && Utf8ToCp437(place, name)) {
     if (int found = FindPlace(story, name)) return found;
   }
-  errorLine = "seikkailu play: no place named '" + place + "'";
+  errorLine = "seikkailu play: no place named " + QuotedArgument(place);
   return 0;
 }
 

@@ -8,13 +8,7 @@
 
 #include "console/key_source.h"
 #include "console/screen.h"
-
-constexpr int OrderlyEndStatus = 0;
-constexpr int FatalStopStatus = 255;
-// The terminal went away (hang-up, end of input): nothing is written. The
-// status is the one a shell reports for a process ended by SIGHUP (128 + 1),
-// the usual cause, so a lost terminal reads the same however it was noticed.
-constexpr int TerminalLostStatus = 129;
+#include "report/exit_status.h"
 
 // Runs console set-up, loading of directory/story.ini, the check, the title
 // screen, the editor, the save dialogue, the offer to play and the farewell

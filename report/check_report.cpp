@@ -5,24 +5,22 @@
 #include <unordered_map>
 
 #include "console/fatal_error.h"
+#include "console/quoted_text.h"
 #include "report/exit_status.h"
-#include "report/shown_text.h"
 #include "report/story_graph.h"
+#include "story/field_widths.h"
 #include "story/story_file.h"
 #include "text/number_text.h"
 
 namespace {
 
-// The widths of the line editor's fields.
-constexpr size_t NameWidth = 20, DescriptionWidth = 70, ChoiceTextWidth = 66, TargetWidth = 20,
-                 NoticeWidth = 68;
 // Texts in findings are cut here, so that a huge text is not repeated in
 // every finding about its place.
-constexpr size_t ShownBytes = 60;
+constexpr size_t ExcerptBytes = 60;
 
-std::string Shown(std::string_view text) {
-  if (text.size() <= ShownBytes) return QuotedText(text);
-  return QuotedText(text.substr(0, ShownBytes)) + "...";
+std::string QuotedExcerpt(std::string_view text) {
+  if (text.size() <= ExcerptBytes) return QuotedText(text);
+  return QuotedText(text.substr(0, ExcerptBytes)) + "...";
 }
 
 std::string Plural(long n, const char* one, const char* many) {
@@ -41,7 +39,7 @@ struct Findings {
 };
 
 std::string PlaceText(const Story& story, int p) {
-  return "place " + std::to_string(p) + " " + Shown(PlaceAt(story, p).name);
+  return "place " + std::to_string(p) + " " + QuotedExcerpt(PlaceAt(story, p).name);
 }
 
 std::string ChoiceText(const Story& story, int p, int c) {
@@ -103,8 +101,8 @@ bool HoldsMappedLetter(std::string_view bytes) {
   return false;
 }
 
-void CheckLength(Findings& f, int line, std::string_view text, size_t width, const std::string& what) {
-  if (text.size() <= width) return;
+void CheckLength(Findings& f, int line, std::string_view text, int width, const std::string& what) {
+  if (text.size() <= static_cast<size_t>(width)) return;
   f.Add(line, false,
         what + " is " + std::to_string(text.size()) + " characters long; the editor's line editor holds " +
             std::to_string(width));
@@ -118,7 +116,7 @@ void CheckSave(Findings& f, int line, std::string_view text, bool isName, const 
 }  // namespace
 
 CheckReport CheckStoryInput(const StoryInput& input, const std::string& fileName) {
-  Findings f{ShownFileName(fileName), {}};
+  Findings f{VisibleArgument(fileName), {}};
   if (input.outcome != InputOutcome::Loaded) {
     f.Add(input.stopLine, true, VisibleText(input.message));
     f.report.lines.push_back("story not loaded: 1 error, 0 warnings");
@@ -203,11 +201,11 @@ CheckReport CheckStoryInput(const StoryInput& input, const std::string& fileName
       const std::string which = ChoiceText(story, p, c);
       const int to = graph.targetSlot[p - 1][c - 1];
       if (to == 0) {
-        std::string text = which + " leads to " + Shown(choice.target) + ", which no place has";
+        std::string text = which + " leads to " + QuotedExcerpt(choice.target) + ", which no place has";
         auto near = firstWithKey.find(LooseKey(choice.target));
         if (near != firstWithKey.end()) {
           const int q = near->second;
-          text += "; did you mean " + Shown(PlaceAt(story, q).name) + " (place " + std::to_string(q) +
+          text += "; did you mean " + QuotedExcerpt(PlaceAt(story, q).name) + " (place " + std::to_string(q) +
                   ", line " + std::to_string(input.nameLine[q - 1]) + ")?";
         }
         f.Add(targetLine, true, text);

@@ -2,8 +2,8 @@
 
 #include "console/fatal_error.h"
 #include "console/key_source.h"
+#include "console/quoted_text.h"
 #include "console/screen.h"
-#include "report/shown_text.h"
 #include "story/load_story.h"
 
 namespace {
@@ -111,19 +111,6 @@ StoryInput StoryInputFromBytes(FileBytes fileBytes) {
   return input;
 }
 
-std::string ShownFileName(const std::string& path) {
-  std::string shown;
-  for (char ch : path) {
-    const auto byte = static_cast<unsigned char>(ch);
-    if (byte < 32 || byte == 127) {
-      shown += VisibleText(std::string_view(&ch, 1));
-    } else {
-      shown.push_back(ch);
-    }
-  }
-  return shown;
-}
-
 std::string UnreadableFileLine(const std::string& path, const std::string& message) {
-  return "seikkailu: " + ShownFileName(path) + ": " + VisibleText(message) + "\n";
+  return "seikkailu: " + VisibleArgument(path) + ": " + VisibleText(message) + "\n";
 }
