@@ -6,6 +6,10 @@
 //   seikkailu map [FILE]      the story as a Graphviz DOT graph
 //   seikkailu play [PLACE]    play the story in story.ini, from place 1 or PLACE
 //   seikkailu html [FILE]     the story as a web page
+//   seikkailu twee [FILE]     the story as Twee 3 (--title TEXT: its title)
+//   seikkailu import TWEE     a Twee 3 file (- for stdin) as story file bytes
+//   seikkailu proof [FILE]    the story as plain text for proofreading
+//   seikkailu stats [FILE]    the story's statistics
 //   seikkailu -h | --help     the usage;   seikkailu --version
 //
 // -h, --help and --version count anywhere on the line (help first); "--"
@@ -16,11 +20,12 @@
 #include <string>
 #include <vector>
 
-enum class CommandKind { Editor, Help, Version, Check, Map, Play, Html, UsageError };
+enum class CommandKind { Editor, Help, Version, Check, Map, Play, Html, Twee, Import, Proof, Stats, UsageError };
 
 struct CommandLine {
   CommandKind kind = CommandKind::Editor;
-  std::string file = "story.ini";  // Check, Map, Html
+  std::string file = "story.ini";  // Check, Map, Html, Twee, Proof, Stats; Import: the Twee file
+  std::string title;               // Twee, Html: --title TEXT, or empty for the folder's name
   std::string place;               // Play: the PLACE given, or empty
   std::string error;               // UsageError: one line naming the mistake, without a line end
 };

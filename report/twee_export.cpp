@@ -6,7 +6,7 @@
 
 #include "report/page_text.h"
 #include "report/sha256.h"
-#include "report/shown_text.h"
+#include "console/quoted_text.h"
 #include "report/twee_syntax.h"
 
 namespace {
@@ -198,7 +198,7 @@ std::string TweeText(const TweeStory& twee, const std::string& title, const std:
 std::vector<std::string> TweeFindingLines(const TweeStory& twee, const StoryInput& input,
                                           const std::string& fileName) {
   std::vector<std::string> lines;
-  const std::string shown = ShownFileName(fileName);
+  const std::string shown = VisibleArgument(fileName);
   for (const TweeFinding& finding : twee.warnings) {
     int line = 1;
     if (finding.slot <= static_cast<int>(input.nameLine.size())) {

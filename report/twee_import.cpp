@@ -5,18 +5,16 @@
 #include <utility>
 
 #include "console/cp437.h"
-#include "report/shown_text.h"
+#include "console/quoted_text.h"
 #include "report/story_input.h"
 #include "report/twee_export.h"
 #include "report/twee_syntax.h"
 #include "story/save_story.h"
+#include "story/field_widths.h"
 #include "story/story.h"
 
 namespace {
 
-// The widths of the line editor's fields.
-constexpr size_t NameWidth = 20, DescriptionWidth = 70, ChoiceTextWidth = 66, TargetWidth = 20,
-                 NoticeWidth = 68;
 
 const char* const SpecialNames[] = {"StoryInit",     "StoryMenu",      "StoryCaption", "StoryBanner",
                                     "StorySubtitle", "StoryAuthor",    "StoryInterface", "PassageReady",
@@ -248,11 +246,11 @@ struct Importer {
     ++(error ? result.errors : result.warnings);
   }
 
-  StoryText Text(const std::string& utf8, int line, const std::string& what, size_t width) {
+  StoryText Text(const std::string& utf8, int line, const std::string& what, int width) {
     bool lost = false;
     std::string cp437 = ToCp437(utf8, lost);
     if (lost) Add(line, false, what + " holds characters that code page 437 lacks; they are written as \"?\"");
-    if (cp437.size() > width) {
+    if (cp437.size() > static_cast<size_t>(width)) {
       Add(line, false,
           what + " is " + std::to_string(cp437.size()) + " characters long; the editor's line editor holds " +
               std::to_string(width));
@@ -268,28 +266,14 @@ struct Importer {
   }
 };
 
-std::string Quoted(const std::string& utf8) {
-  // Story texts in findings: control bytes escaped, quotes and backslashes too.
-  std::string out = "\"";
-  for (char ch : utf8) {
-    const auto byte = static_cast<unsigned char>(ch);
-    if (ch == '"' || ch == '\\') {
-      out += '\\';
-      out += ch;
-    } else if (byte < 32 || byte == 127) {
-      out += VisibleText(std::string_view(&ch, 1));
-    } else {
-      out += ch;
-    }
-  }
-  return out + "\"";
-}
+// A text of the Twee file (UTF-8) in a finding: in double quotes, escaped.
+std::string Quoted(const std::string& utf8) { return EscapedText(utf8, TextBytes::Kept, '"'); }
 
 }  // namespace
 
 TweeImport ImportTwee(std::string_view utf8, const std::string& fileName) {
   Importer im;
-  im.fileName = ShownFileName(fileName);
+  im.fileName = VisibleArgument(fileName);
   if (utf8.substr(0, 3) == "\xef\xbb\xbf") utf8.remove_prefix(3);
 
   // Lines, and passages at each line that starts with "::".
@@ -404,8 +388,7 @@ TweeImport ImportTwee(std::string_view utf8, const std::string& fileName) {
   for (size_t k = 0; k < passages.size(); ++k) {
     if (passages[k].kind == Passage::Place && (order.empty() || order.front() != k)) order.push_back(k);
   }
-  // Line order of findings follows the passages of the story, in file order.
-  auto story = std::make_unique<Story>();
+    auto story = std::make_unique<Story>();
   for (size_t n = 0; n < order.size(); ++n) {
     Passage& p = passages[order[n]];
     if (n >= static_cast<size_t>(MaxPlaces)) {

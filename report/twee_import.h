@@ -23,7 +23,7 @@
 struct TweeImport {
   bool isTwee = false;             // some line starts with "::"; else nothing else is set
   std::string storyBytes;          // what a save of the story writes
-  std::vector<std::string> lines;  // the findings, in file order of their passages
+  std::vector<std::string> lines;  // the findings: the file's, then each place's in place order
   int errors = 0;
   int warnings = 0;
 };
