@@ -119,11 +119,10 @@ TEST(WebPageTest, NoStoryTextEndsAnElementOfThePage) {
   place.choiceCount = 1;
   ChoiceAt(place, 1) = {hostile, hostile, hostile};
   const std::string page = WebPage(*story, hostile, "X");
-  // The page's script and data, and the empty story script of the Twine data.
-  EXPECT_EQ(Count(page, "<script"), 3u);
-  EXPECT_EQ(Count(page, "</script"), 3u);
+  EXPECT_EQ(Count(page, "<script"), 2u);
+  EXPECT_EQ(Count(page, "</script"), 2u);
   EXPECT_EQ(Count(page, "</title"), 1u);
-  EXPECT_EQ(Count(page, "<style"), 2u);
+  EXPECT_EQ(Count(page, "<style"), 1u);
   EXPECT_EQ(Count(page, "</tw-passagedata"), 1u);
   EXPECT_EQ(Count(page, "<!--"), 0u);
   EXPECT_EQ(Between(page, "<title>", "</title>"),

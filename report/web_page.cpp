@@ -18,7 +18,7 @@ namespace {
 // nothing ever moves, so reduced motion has nothing to stop but says so.
 const char PageStyle[] = R"css(
 :root { color-scheme: light dark; --fg: #1a1a1a; --bg: #f4f4f0; --focus: #0b57d0; }
-@media (prefers-color-scheme: dark) { :root { --fg: #d0d0d0; --bg: #000; --focus: #8ab4f8; } }
+@media (prefers-color-scheme: dark) { :root { --fg: #aaa; --bg: #000; --focus: #8ab4f8; } }
 html, body { margin: 0; background: var(--bg); color: var(--fg); }
 body { font-family: "DejaVu Sans Mono", "Liberation Mono", Menlo, Consolas, monospace; font-size: 1rem; line-height: 1.25; }
 main { box-sizing: border-box; max-width: calc(80ch + 2ch); margin: 0 auto; padding: 1.25em 1ch; }
@@ -376,14 +376,14 @@ std::string PlayerJson(const Story& story, const TweeStory& twee) {
 }
 
 // The passages as Twine 2 HTML output: hidden, so only the player shows.
+// The story has no stylesheet or script of its own, so their elements are
+// left out (an empty inline style would still be checked by the policy).
 // Tiles are laid out ten to a row, as Twine would show them.
 std::string StoryData(const TweeStory& twee, const std::string& title, const std::string& ifid) {
   std::string html = "<tw-storydata name=\"" + HtmlText(title) +
                      "\" startnode=\"" + (twee.passages.empty() ? "" : "1") +
                      "\" creator=\"seikkailu\" ifid=\"" + ifid +
-                     "\" zoom=\"1\" format=\"Harlowe\" format-version=\"3.3.9\" options=\"\" tags=\"\" hidden>"
-                     "<style role=\"stylesheet\" id=\"twine-user-stylesheet\" type=\"text/twine-css\"></style>"
-                     "<script role=\"script\" id=\"twine-user-script\" type=\"text/twine-javascript\"></script>\n";
+                     "\" zoom=\"1\" format=\"Harlowe\" format-version=\"3.3.9\" options=\"\" tags=\"\" hidden>\n";
   for (size_t k = 0; k < twee.passages.size(); ++k) {
     const TweePassage& passage = twee.passages[k];
     const size_t column = k % 10, row = k / 10;

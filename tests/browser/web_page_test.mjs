@@ -78,7 +78,10 @@ const exampleUrl = pageOf('example', path.join(sourceDir, 'examples', 'story.ini
 
 // ---- Screens as the terminal player draws them -----------------------------
 
-const GoOn = 'Paina jotain nappia...';
+// The page's own prompts: there Esc starts again, and a phone has neither
+// Esc nor digit keys.
+const GoOn = 'Klikkaa tai paina jotain nappia...';
+const Ending = 'LOPPU. Klikkaa tai paina jotain nappia, niin alotetaan alusta.';
 
 function placeScreen(name, description, choices) {
   const shown = name.slice(0, 74);
@@ -87,14 +90,14 @@ function placeScreen(name, description, choices) {
     choices.forEach((text, i) => rows.push(` ${i + 1}) ${text}`));
     rows.push('');
     const keys = choices.length === 1 ? '1' : `1-${choices.length}`;
-    rows.push(`Mitäs tehdään? Paina ${keys} (Esc lopettaa).`);
+    rows.push(`Mitäs tehdään? Klikkaa valintaa tai paina ${keys} (Esc alottaa alusta).`);
   } else {
-    rows.push(`LOPPU. ${GoOn}`);
+    rows.push(Ending);
   }
   return rows;
 }
 
-// The prompt row gives way to the lines and "Paina jotain nappia...".
+// The prompt row gives way to the lines and the go-on line.
 function waitScreen(place, line) {
   return [...place.slice(0, -1), line, '', GoOn];
 }
@@ -339,6 +342,7 @@ test('screenshots at phone and desktop width, no sideways scrolling on a phone',
   };
   for (const [name, viewport] of Object.entries(sizes)) {
     const { page } = await open(exampleUrl, viewport);
+    await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'dark' }]);
     const layout = await page.evaluate(() => ({
       overflow: document.documentElement.scrollWidth - document.documentElement.clientWidth,
       // The text column against the width of 80 and 81 characters.
@@ -358,6 +362,7 @@ test('screenshots at phone and desktop width, no sideways scrolling on a phone',
     }));
     assert.equal(layout.overflow, 0, name);
     if (name === 'desktop') assert.deepEqual(layout.columns, [true, true], 'an 80-column text');
+    // Light grey on black where the reader's system prefers dark.
     assert.equal(layout.background, 'rgb(0, 0, 0)');
     assert.equal(layout.color, 'rgb(170, 170, 170)');
     await page.screenshot({ path: path.join(artifactDir, `web-page-${name}.png`) });
