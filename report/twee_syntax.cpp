@@ -60,16 +60,29 @@ std::vector<TwineLink> FindTwineLinks(std::string_view line) {
   return links;
 }
 
-std::string TwineLinkMarkup(std::string_view text, std::string_view target) {
-  if (text.empty()) return "[[" + std::string(target) + "]]";
+namespace {
+
+bool ReadsAs(const std::string& markup, std::string_view text, std::string_view target) {
+  const std::vector<TwineLink> back = FindTwineLinks(markup);
+  return back.size() == 1 && !back[0].setter && back[0].begin == 0 && back[0].end == markup.size() &&
+         back[0].target == target && back[0].text == text;
+}
+
+std::string ArrowLink(std::string_view text, std::string_view target) {
   return "[[" + std::string(text) + "->" + std::string(target) + "]]";
 }
 
+}  // namespace
+
+std::string TwineLinkMarkup(std::string_view text, std::string_view target) {
+  if (!text.empty()) return ArrowLink(text, target);
+  // An empty text reads back as the target whichever form carries it.
+  std::string plain = "[[" + std::string(target) + "]]";
+  return ReadsAs(plain, target, target) ? plain : ArrowLink(target, target);
+}
+
 bool LinkCarries(std::string_view text, std::string_view target) {
-  const std::string markup = TwineLinkMarkup(text, target);
-  const std::vector<TwineLink> back = FindTwineLinks(markup);
-  return back.size() == 1 && !back[0].setter && back[0].begin == 0 && back[0].end == markup.size() &&
-         back[0].target == target && back[0].text == (text.empty() ? target : text);
+  return ReadsAs(TwineLinkMarkup(text, target), text.empty() ? target : text, target);
 }
 
 bool IsExternalTarget(std::string_view target) {

@@ -23,7 +23,8 @@ struct TwineLink {
 // brackets is kept, with an empty target.
 std::vector<TwineLink> FindTwineLinks(std::string_view line);
 
-// "[[text->target]]", or "[[target]]" for an empty text.
+// "[[text->target]]", or for an empty text "[[target]]" (or, where that
+// would read back as another target, "[[target->target]]").
 std::string TwineLinkMarkup(std::string_view text, std::string_view target);
 
 // True when the link markup of the pair reads back as the same text and
