@@ -123,7 +123,7 @@ TEST(WebPageTest, NoStoryTextEndsAnElementOfThePage) {
   EXPECT_EQ(Count(page, "</script"), 2u);
   EXPECT_EQ(Count(page, "</title"), 1u);
   EXPECT_EQ(Count(page, "<style"), 1u);
-  EXPECT_EQ(Count(page, "</tw-passagedata"), 1u);
+  EXPECT_EQ(Count(page, "</tw-passagedata"), 2u);  // the place and the notice of its choice
   EXPECT_EQ(Count(page, "<!--"), 0u);
   EXPECT_EQ(Between(page, "<title>", "</title>"),
             "&lt;/script&gt;&lt;script&gt;x()&lt;/script&gt;&lt;/title&gt;&lt;!-- "

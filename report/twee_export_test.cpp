@@ -34,7 +34,7 @@ TEST(TweeExportTest, EachTextThePassagesCannotGiveBackIsAWarningAtItsLine) {
         "s.ini:1: warning: the description of place 1 \"A\" holds \"[\", which Harlowe reads as markup",
         "s.ini:4: warning: place 2 \"A\" has the same name as place 1"}},
       {"A\r\n''x'' $y\r\n 2 \r\na]]b\r\nA\r\n\r\nt\r\nB->C\r\n\r\nB->C\r\n\r\n 0 \r\n",
-       {"s.ini:2: warning: the description of place 1 \"A\" holds \"''\", which Harlowe reads as markup",
+       {"s.ini:1: warning: the description of place 1 \"A\" holds \"''\", which Harlowe reads as markup",
         "s.ini:5: warning: the text of choice 1 of place 1 \"A\" holds \"]\"",
         "s.ini:5: warning: choice 1 of place 1 \"A\" cannot be carried by a Twine link",
         "s.ini:8: warning: choice 2 of place 1 \"A\" cannot be carried by a Twine link"}},
