@@ -34,7 +34,9 @@ struct Builder {
   TweeStory twee;
   std::unordered_set<std::string> placeNames;  // UTF-8
 
-  void Warn(int p, int c, std::string text) { twee.warnings.push_back({p, c, std::move(text)}); }
+  void Warn(int p, int c, std::string text, bool lossy = true) {
+    twee.warnings.push_back({p, c, std::move(text), lossy});
+  }
 
   // A text that is the prose of a passage: it must read back as itself.
   void CheckProse(int p, int c, const std::string& utf8, const std::string& what) {
@@ -51,7 +53,7 @@ struct Builder {
   void CheckMarkup(int p, int c, const std::string& utf8, const std::string& what) {
     const std::string mark = HarloweMarkup(utf8);
     if (!mark.empty()) {
-      Warn(p, c, what + " holds \"" + mark + "\", which Harlowe reads as markup; it is written as it is");
+      Warn(p, c, what + " holds \"" + mark + "\", which Harlowe reads as markup; it is written as it is", false);
     }
   }
 
@@ -68,10 +70,14 @@ struct Builder {
     const std::string name = Cp437ToUtf8(place.name);
     if (StartsWithMarker(name)) {
       Warn(p, 0, "the name of " + what + " starts with \"::\"; it is written after \":: \", but some Twee tools "
-                 "may read it as part of the passage marker");
+                 "may read it as part of the passage marker", false);
+    }
+    if (IsSpecialPassageName(name)) {
+      Warn(p, 0, "the name of " + what + " is that of a special passage of Twine or a story format; it is no "
+                 "place there, and the import leaves it out");
     }
     if (!name.empty() && name.back() == ' ') {
-      Warn(p, 0, "the name of " + what + " ends in a blank; it is escaped, but extwee trims it");
+      Warn(p, 0, "the name of " + what + " ends in a blank; it is escaped, but extwee trims it", false);
     }
     if (place.choiceCount < 0) {
       Warn(p, 0, what + " has a choice count of " + std::to_string(place.choiceCount) +

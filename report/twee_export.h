@@ -30,6 +30,9 @@ struct TweeFinding {
   int slot = 0;
   int choice = 0;    // 0: about the place, at its name's line; else at the choice's target
   std::string text;  // English, story texts in QuotedText form
+  // The import will not give this back as it was (markup, for one, it
+  // will); a story without such a finding comes back byte for byte.
+  bool lossy = true;
 };
 
 struct TweeStory {

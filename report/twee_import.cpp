@@ -16,9 +16,7 @@
 namespace {
 
 
-const char* const SpecialNames[] = {"StoryInit",     "StoryMenu",      "StoryCaption", "StoryBanner",
-                                    "StorySubtitle", "StoryAuthor",    "StoryInterface", "PassageReady",
-                                    "PassageDone",   "PassageHeader", "PassageFooter"};
+
 
 struct Line {
   std::string_view text;
@@ -214,7 +212,7 @@ struct JsonReader {
 };
 
 // UTF-8 to code page 437, one character at a time; a character the code
-// page lacks, or a broken byte, becomes "?".
+// page lacks, a control character or a broken byte becomes "?".
 std::string ToCp437(std::string_view utf8, bool& lost) {
   std::string out, one;
   out.reserve(utf8.size());
@@ -223,7 +221,12 @@ std::string ToCp437(std::string_view utf8, bool& lost) {
     const auto lead = static_cast<unsigned char>(utf8[i]);
     size_t length = lead < 0x80 ? 1 : lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : 2;
     if (length > utf8.size() - i) length = utf8.size() - i;
-    if (lead < 0x80) {
+    if (lead < 0x20 || lead == 0x7f) {
+      // A control character would act in the story file (a line end, the
+      // Ctrl-Z that ends it) or on a screen.
+      out += '?';
+      lost = true;
+    } else if (lead < 0x80) {
       out += static_cast<char>(lead);
     } else if (Utf8ToCp437(utf8.substr(i, length), one) && one.size() == 1) {
       out += one;
@@ -235,6 +238,17 @@ std::string ToCp437(std::string_view utf8, bool& lost) {
     i += length;
   }
   return out;
+}
+
+// A name the story file's reader would not give back: the writer quotes a
+// name with a comma or blanks at either end, which a double quote in it
+// defeats, and a leading double quote is always read as a quote.
+bool NameWillNotReadBack(std::string_view name) {
+  if (name.empty()) return false;
+  if (name.front() == '"') return true;
+  const bool needsQuotes = name.find(',') != std::string_view::npos || name.front() == ' ' ||
+                           name.front() == '\t' || name.back() == ' ';
+  return needsQuotes && name.find('"') != std::string_view::npos;
 }
 
 struct Importer {
@@ -339,10 +353,8 @@ TweeImport ImportTwee(std::string_view utf8, const std::string& fileName) {
       }
     } else if (HasTag(p, "script") || HasTag(p, "stylesheet")) {
       p.kind = Passage::Special;
-    } else {
-      for (const char* special : SpecialNames) {
-        if (p.name == special) p.kind = Passage::Special;
-      }
+    } else if (IsSpecialPassageName(p.name)) {
+      p.kind = Passage::Special;
     }
     if (p.kind == Passage::Special) {
       im.Add(p.line, false, "passage " + Quoted(p.name) + " is a special passage of Twine or a story format; "
@@ -407,6 +419,10 @@ TweeImport ImportTwee(std::string_view utf8, const std::string& fileName) {
     }
     if (p.hasMetadata) im.Add(p.line, false, what + " has metadata, which is dropped");
     place.name = im.Text(p.name, p.line, "the name of " + what, NameWidth);
+    if (NameWillNotReadBack(place.name)) {
+      im.Add(p.line, false, "the name of " + what + " will not read back from the story file as itself: it starts "
+                            "with a double quote, or holds one and needs quotes");
+    }
     const std::string prose = PassageProse(p.text);
     im.Markup(prose, p.line, "the description of " + what);
     place.description = im.Text(prose, p.line, "the description of " + what, DescriptionWidth);

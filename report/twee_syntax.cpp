@@ -154,3 +154,14 @@ std::string HarloweMarkup(std::string_view text) {
   }
   return "";
 }
+
+bool IsSpecialPassageName(std::string_view name) {
+  static const char* const Names[] = {"StoryTitle",    "StoryData",   "StoryInit",     "StoryMenu",
+                                      "StoryCaption",  "StoryBanner", "StorySubtitle", "StoryAuthor",
+                                      "StoryInterface", "PassageReady", "PassageDone",  "PassageHeader",
+                                      "PassageFooter"};
+  for (const char* special : Names) {
+    if (name == special) return true;
+  }
+  return false;
+}

@@ -44,6 +44,10 @@ std::string EscapeTweeName(std::string_view name);
 // trimmed.
 std::string PassageProse(std::string_view text);
 
+// StoryTitle, StoryData, and the names story formats give a meaning of
+// their own (StoryInit, StoryMenu, PassageHeader, ...): never a place.
+bool IsSpecialPassageName(std::string_view name);
+
 // The first mark of Harlowe markup in a text ("''", "//", "**", "^^", "~~",
 // "(name:", "$name", "_name", "[", "]", "<", ">", "`"), or "" when none.
 std::string HarloweMarkup(std::string_view text);
