@@ -6,7 +6,6 @@
 #include "console/cp437.h"
 #include "console/quoted_text.h"
 #include "play/player.h"
-#include "story/load_story.h"
 #include "story/story.h"
 
 namespace {
@@ -53,7 +52,7 @@ int PlayPhases(Screen& screen, KeySource& keys, const std::string& directory,
   SetUpConsole(screen);
   ClearWindow(screen);
   auto story = std::make_unique<Story>();
-  if (!LoadStory(*story, screen, keys, directory)) return OrderlyEndStatus;
+  if (!LoadOnScreen(*story, screen, keys, directory)) return OrderlyEndStatus;
   int start = 1;
   if (place) {
     start = StartPlace(*story, *place, errorLine);

@@ -8,7 +8,9 @@
 #include "console/quoted_text.h"
 #include "report/exit_status.h"
 #include "report/story_graph.h"
+#include "story/check_story.h"
 #include "story/field_widths.h"
+#include "story/name_index.h"
 #include "story/story_file.h"
 #include "text/number_text.h"
 
@@ -124,22 +126,15 @@ CheckReport CheckStoryInput(const StoryInput& input, const std::string& fileName
   }
   const Story& story = *input.story;
   const int count = story.PlaceCount;
-  const StoryGraph graph = BuildStoryGraph(story);
-
-  int firstEmpty = count + 1;
-  for (int p = 1; p <= count; ++p) {
-    if (PlaceAt(story, p).name.empty()) {
-      firstEmpty = p;
-      break;
-    }
-  }
-  std::unordered_map<std::string_view, int> firstWithName;  // non-empty names
-  std::unordered_map<std::string, int> firstWithKey;
+  const NameIndex loaded = IndexNames(story, count);
+  const StoryGraph graph = BuildStoryGraph(story, loaded);
+  // refusedBy[p - 1]: the earlier slot of the pair the start refuses at slot p, or 0.
+  std::vector<int> refusedBy(count, 0);
+  for (const RefusedDuplicate& pair : RefusedDuplicates(story, loaded)) refusedBy[pair.slot - 1] = pair.earlier;
+  std::unordered_map<std::string, int> firstWithKey;  // non-empty names, by LooseKey
   for (int p = count; p >= 1; --p) {
     const StoryText& name = PlaceAt(story, p).name;
-    if (name.empty()) continue;
-    firstWithName[name] = p;
-    firstWithKey[LooseKey(name)] = p;
+    if (!name.empty()) firstWithKey[LooseKey(name)] = p;
   }
   bool endingReached = false;
   long places = 0, choices = 0, endings = 0;
@@ -158,11 +153,12 @@ CheckReport CheckStoryInput(const StoryInput& input, const std::string& fileName
     const int line = input.nameLine[p - 1];
     const std::string what = PlaceText(story, p);
     if (!place.name.empty()) {
-      const int first = firstWithName.at(place.name);
+      const int first = FirstSlotNamed(loaded, place.name);
       if (first != p) {
         const std::string same = what + " has the same name as place " + std::to_string(first) + " (line " +
                                  std::to_string(input.nameLine[first - 1]) + ")";
-        if (first < firstEmpty) {
+        // A later copy that the start refuses pairs with the first copy.
+        if (refusedBy[p - 1] != 0) {
           f.Add(line, true, same);
         } else {
           f.Add(line, false,
