@@ -8,6 +8,7 @@
 #include "report/sha256.h"
 #include "console/quoted_text.h"
 #include "report/twee_syntax.h"
+#include "story/name_index.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ bool StartsWithMarker(std::string_view utf8) { return utf8.substr(0, 2) == "::";
 
 struct Builder {
   const Story& story;
+  NameIndex names;
   TweeStory twee;
   std::unordered_set<std::string> placeNames;  // UTF-8
 
@@ -83,7 +85,7 @@ struct Builder {
       Warn(p, 0, what + " has a choice count of " + std::to_string(place.choiceCount) +
                      ", which the Twee export writes as 0");
     }
-    if (const int first = FindPlace(story, place.name); first != p) {
+    if (const int first = FirstSlotNamed(names, place.name); first != p) {
       Warn(p, 0, what + " has the same name as place " + std::to_string(first) +
                      "; Twine cannot tell the two passages apart");
     }
@@ -95,8 +97,7 @@ struct Builder {
     for (int c = 1; c <= ChoicesOf(place); ++c) {
       const Choice& choice = ChoiceAt(place, c);
       const std::string which = ChoiceWhat(story, p, c);
-      if (choice.target.empty() || FindPlace(story, choice.target) == 0 ||
-          PlaceAt(story, FindPlace(story, choice.target)).name.empty()) {
+      if (choice.target.empty() || FirstSlotNamed(names, choice.target) == 0) {
         Warn(p, c, which + " leads to " + QuotedText(choice.target) +
                        (choice.target.empty() ? ", an empty target" : ", which no place has") +
                        "; it is left out of the Twee export");
@@ -149,7 +150,7 @@ struct Builder {
 }  // namespace
 
 TweeStory BuildTweeStory(const Story& story) {
-  Builder b{story, {}, {}};
+  Builder b{story, IndexNames(story, MaxPlaces), {}, {}};
   int lastNamed = 0;
   for (int p = 1; p <= MaxPlaces; ++p) {
     const ::Place& place = PlaceAt(story, p);
