@@ -59,6 +59,25 @@ struct Builder {
     }
   }
 
+  // A link whose text or target holds what the link syntax uses: a warning
+  // either way, saying whether the link as written reads back as the choice.
+  void CheckLink(int p, int c, const std::string& which, const std::string& text, const std::string& target) {
+    auto holdsSyntax = [](std::string_view t) {
+      return t.find("]]") != std::string_view::npos || t.find("][") != std::string_view::npos ||
+             t.find("->") != std::string_view::npos || t.find("<-") != std::string_view::npos ||
+             t.find('|') != std::string_view::npos;
+    };
+    if (LinkCarries(text, target)) {
+      if (holdsSyntax(text) || holdsSyntax(target)) {
+        Warn(p, c, which + " holds \"->\", \"<-\" or \"|\"; it is written " + TwineLinkMarkup(text, target) +
+                       ", which reads back as the same choice by Twine's link rules", false);
+      }
+      return;
+    }
+    Warn(p, c, which + " cannot be carried by a Twine link (it holds \"]]\" or \"][\", or its target holds "
+                       "\"->\" or ends in \"]\"); it is written as it is");
+  }
+
   std::string NoticeName(int p, int c) {
     std::string name = "Ilmoitus " + std::to_string(p) + "." + std::to_string(c);
     std::string unique = name;
@@ -120,17 +139,11 @@ struct Builder {
         const std::string noticeText = Cp437ToUtf8(choice.notice);
         CheckProse(p, c, noticeText, "the notice of " + which);
         notice.text = noticeText + "\n\n" + TwineLinkMarkup(NoticeLinkText, target);
-        if (!LinkCarries(NoticeLinkText, target)) {
-          Warn(p, c, "the target of " + which + " " + QuotedText(choice.target) +
-                         " cannot be carried by a Twine link; it is written as it is");
-        }
+        CheckLink(p, c, which, NoticeLinkText, target);
         notices.push_back(std::move(notice));
         leadsTo = notices.back().name;
       }
-      if (!LinkCarries(text, leadsTo)) {
-        Warn(p, c, which + " cannot be carried by a Twine link (it holds \"]]\", \"][\" or a target "
-                           "holding \"->\" or ending in \"]\"); it is written as it is");
-      }
+      CheckLink(p, c, which, text, leadsTo);
       links.push_back(TwineLinkMarkup(text, leadsTo));
     }
 

@@ -38,6 +38,10 @@ TEST(TweeExportTest, EachTextThePassagesCannotGiveBackIsAWarningAtItsLine) {
         "s.ini:5: warning: the text of choice 1 of place 1 \"A\" holds \"]\"",
         "s.ini:5: warning: choice 1 of place 1 \"A\" cannot be carried by a Twine link",
         "s.ini:8: warning: choice 2 of place 1 \"A\" cannot be carried by a Twine link"}},
+      {"A\r\n\r\n 1 \r\na->b\r\nA\r\n\r\n",
+       {"s.ini:5: warning: the text of choice 1 of place 1 \"A\" holds \">\"",
+        "s.ini:5: warning: choice 1 of place 1 \"A\" holds \"->\", \"<-\" or \"|\"; it is written [[a->b->A]], which "
+        "reads back as the same choice"}},
       {"A\r\n\r\n 0 \r\n\r\n\r\n 0 \r\nB\r\n\r\n 0 \r\n",
        {"s.ini:4: warning: place 2 is empty but a later place is used"}},
   };
