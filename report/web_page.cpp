@@ -380,9 +380,10 @@ std::string PlayerJson(const Story& story, const TweeStory& twee) {
 // left out (an empty inline style would still be checked by the policy).
 // Tiles are laid out ten to a row, as Twine would show them.
 std::string StoryData(const TweeStory& twee, const std::string& title, const std::string& ifid) {
-  std::string html = "<tw-storydata name=\"" + HtmlText(title) +
-                     "\" startnode=\"" + (twee.passages.empty() ? "" : "1") +
-                     "\" creator=\"seikkailu\" ifid=\"" + ifid +
+  // Place 1 is the first passage; without a name it has none, and the
+  // story no start.
+  std::string html = "<tw-storydata name=\"" + HtmlText(title) + "\"" +
+                     (twee.startNamed ? " startnode=\"1\"" : "") + " creator=\"seikkailu\" ifid=\"" + ifid +
                      "\" zoom=\"1\" format=\"Harlowe\" format-version=\"3.3.9\" options=\"\" tags=\"\" hidden>\n";
   for (size_t k = 0; k < twee.passages.size(); ++k) {
     const TweePassage& passage = twee.passages[k];
