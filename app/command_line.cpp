@@ -79,6 +79,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     line.kind = CommandKind::Proof;
   } else if (command == "stats") {
     line.kind = CommandKind::Stats;
+  } else if (command == "recover") {
+    if (words.size() > 1) return Mistake("too many arguments for recover: " + QuotedArgument(words[1]));
+    return Kind(CommandKind::Recover);
   } else if (command.ends_with(".ini")) {
     return Mistake("unknown command " + QuotedArgument(command) +
                    " (the editor always works on story.ini in the current directory)");
@@ -117,6 +120,8 @@ std::string UsageText() {
          "                 seikkailu import story.twee > story.ini\n"
          "  proof [FILE]   write the story as plain text, for proofreading\n"
          "  stats [FILE]   write the story's statistics\n"
+         "  recover        list the journals and rescue files that hold unsaved work\n"
+         "                 on story.ini, with their times and sizes\n"
          "  -h, --help     show this text\n"
          "  --version      show the version\n"
          "\n"

@@ -10,6 +10,7 @@
 //   seikkailu import TWEE     a Twee 3 file (- for stdin) as story file bytes
 //   seikkailu proof [FILE]    the story as plain text for proofreading
 //   seikkailu stats [FILE]    the story's statistics
+//   seikkailu recover         the journals and rescue files of story.ini
 //   seikkailu -h | --help     the usage;   seikkailu --version
 //
 // -h, --help and --version count anywhere on the line (help first); "--"
@@ -20,7 +21,8 @@
 #include <string>
 #include <vector>
 
-enum class CommandKind { Editor, Help, Version, Check, Map, Play, Html, Twee, Import, Proof, Stats, UsageError };
+enum class CommandKind {
+  Editor, Help, Version, Check, Map, Play, Html, Twee, Import, Proof, Stats, Recover, UsageError };
 
 struct CommandLine {
   CommandKind kind = CommandKind::Editor;

@@ -11,7 +11,7 @@
 #include "report/twee_import.h"
 #include "report/web_page.h"
 #include "console/fatal_error.h"
-#include "story/file_access.h"
+#include "story/file_reading.h"
 
 #include <unistd.h>
 

@@ -9,7 +9,7 @@
 #include "report/report_commands.h"
 #include "report/story_input.h"
 #include "report/story_stats.h"
-#include "story/file_access.h"
+#include "story/file_reading.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "report/story_input.h"
 #include "report/twee_export.h"
 #include "report/twee_import.h"
-#include "story/file_access.h"
+#include "story/file_reading.h"
 #include "story/save_story.h"
 
 namespace {
