@@ -3,14 +3,25 @@
 #ifndef SEIKKAILU_EDITOR_EDITOR_LOOP_H_
 #define SEIKKAILU_EDITOR_EDITOR_LOOP_H_
 
+#include <functional>
+
 #include "console/key_source.h"
 #include "console/screen.h"
-#include "editor/editor_state.h"
+#include "editor/change_history.h"
 #include "story/story.h"
 
-// Runs passes from the initial state until Esc; changes the story in place.
-// F5 plays the story as it stands from the current place and then draws the
-// title screen's frame again; the state is kept.
+// Called once after each key whose action changed the story tables (a
+// change, an undo or a redo), with the tables already holding it.
+using AfterChange = std::function<void(const Story&)>;
+
+// Runs passes from the initial state until Esc; changes the story in place,
+// every change through history, which the run's undo and redo use. F5 plays
+// the story as it stands from the current place and then draws the title
+// screen's frame again; the state and the history are kept.
+void RunEditor(Story& story, Screen& screen, KeySource& keys, ChangeHistory& history,
+               const AfterChange& afterChange = {});
+
+// The same with a history of its own, which ends with the run.
 void RunEditor(Story& story, Screen& screen, KeySource& keys);
 
 #endif  // SEIKKAILU_EDITOR_EDITOR_LOOP_H_

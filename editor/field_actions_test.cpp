@@ -115,8 +115,10 @@ TEST(FieldActionsTest, TargetNamingNoPlaceIsRefused) {
     ASSERT_EQ(s.keys->bells, 1);
     const std::string& message = s.keys->screensAtBell[0];
     EXPECT_EQ(s.At("message").text, message);  // the wait follows the bell
-    ExpectRows(message, 7, {"No voi Saasta. Tota mestaa ei oo.", "", "", "", "", "", "", "", "", "", "",
-                            "", "", ""});
+    // A slot is empty, so the message offers to make the place.
+    ExpectRows(message, 7, {"No voi Saasta. Tota mestaa ei oo.",
+                            "Paina k, niin tehd\x84\x84n uus mesta '" + typed + "'. Muu nappi peruu.", "", "",
+                            "", "", "", "", "", "", "", "", "", ""});
     EXPECT_EQ(RowOf(message, 25), Padded(""));
     EXPECT_EQ(RowOf(message, 1), TitleLine + " ");
     EXPECT_EQ(ChoiceAt(s.Slot(1), 1).target, "Mets\x84");

@@ -48,6 +48,10 @@ inline int ChoicesOf(const Place& place) { return place.choiceCount > 0 ? place.
 // Puts the slot back to its empty state: empty texts, count 0.
 void EmptyPlace(Place& place);
 
+// True when every text of the slot, hidden choices included, is empty and
+// its count is 0: the state EmptyPlace leaves.
+bool IsEmptyPlace(const Place& place);
+
 // The first slot, 1..MaxPlaces in ascending order and other than skip, whose
 // name is name (byte for byte); 0 when there is none.
 int FindPlace(const Story& story, std::string_view name, int skip = 0);
