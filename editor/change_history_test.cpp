@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
+#include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "editor/editor_state.h"
+#include "editor/form_fields.h"
+#include "story/load_story.h"
 #include "tests/editor_session.h"
 #include "tests/story_tables.h"
 
@@ -202,6 +207,207 @@ TEST(ChangeHistoryTest, F5AndPlayingKeepTheHistory) {
   s.Run({KeyEnter, "x", KeyEnter, KeyF5, KeyEsc, KeyCtrlU, Checkpoint("undone")});
   EXPECT_EQ(RowOf(s.At("undone"), 8), Padded("*(Mestan Nimi): Luola"));
   EXPECT_EQ(RowOf(s.At("undone"), 20), UndoneNote);
+}
+
+
+// The property: random sessions of edits, renames, made targets, count
+// changes, deletions, moves, undos and redos, checked against a model of the
+// history (the tables after each change, and how far undo has gone back).
+// Keys are given one action at a time, at the start of a pass, by reading
+// the form on the screen.
+class ActionKeys : public KeySource {
+ public:
+  std::function<void(ActionKeys&)> atPass;  // called at a wait with no key left
+  std::deque<std::string> queue;
+  int bells = 0;
+
+  std::string WaitKey() override {
+    if (queue.empty()) atPass(*this);
+    if (queue.empty()) throw TerminalLost{};
+    std::string key = queue.front();
+    queue.pop_front();
+    return key;
+  }
+  std::string PollKey() override { return ""; }
+  void FlushKeys() override {}
+  void Bell() override { ++bells; }
+};
+
+// Short names, so that typed names and targets meet other names often.
+const std::string ModelStory =
+    "a\r\nAlku.\r\n 2 \r\nmene b\r\nb\r\n\r\nmene ab\r\nab\r\nhuh\r\n"
+    "b\r\nBee.\r\n 1 \r\ntakas\r\na\r\n\r\n"
+    "ab\r\nAabee.\r\n 0 \r\n";
+
+std::unique_ptr<Story> LoadModelStory() {
+  auto story = std::make_unique<Story>();
+  Screen screen;
+  ScriptedKeys keys({});
+  EXPECT_TRUE(LoadStoryBytes(*story, screen, keys, ModelStory));
+  return story;
+}
+
+enum class Action { Undo, Redo, Other };
+
+struct HistoryModel {
+  std::vector<std::string> states;  // states[0] as loaded
+  size_t at = 0;                    // the state the tables should be in
+  int transitions = 0;              // changes, undos and redos made
+};
+
+// The field the marker stands on, read from the form.
+int MarkedField(const Screen& screen) {
+  const bool hasChoices = RowText(screen, 11).substr(16, 1) != "0";
+  for (int field = PlaceNumberField; field <= DeleteField; ++field) {
+    int row = FieldRow(field, hasChoices);
+    if (row != 0 && screen.At(row, 1) == '*') return field;
+  }
+  ADD_FAILURE() << "no marker:\n" << ScreenText(screen);
+  return PlaceNumberField;
+}
+
+void RunModelSession(unsigned seed, int actions) {
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 random(seed);
+  auto chance = [&](double p) { return std::uniform_real_distribution<>(0, 1)(random) < p; };
+  auto pick = [&](std::vector<std::string> keys) { return keys[random() % keys.size()]; };
+
+  std::unique_ptr<Story> story = LoadModelStory();
+  HistoryModel model;
+  model.states.push_back(TablesBytes(*story));
+  ChangeHistory history;
+  int reported = 0;
+  Screen screen;
+  ActionKeys keys;
+  Action last = Action::Other;
+  int lastBells = 0;
+  enum class Phase { Random, UndoAll, RedoAll, Done } phase = Phase::Random;
+  std::string beforeUndos;
+
+  // What the last action did to the tables, against the model.
+  auto check = [&] {
+    const std::string now = TablesBytes(*story);
+    const std::string note = RowText(screen, 20);
+    if (last == Action::Undo || last == Action::Redo) {
+      const bool undo = last == Action::Undo;
+      const bool possible = undo ? model.at > 0 : model.at + 1 < model.states.size();
+      if (possible) {
+        model.at = undo ? model.at - 1 : model.at + 1;
+        ++model.transitions;
+        EXPECT_EQ(note, Padded(undo ? " Peruttu." : " Tehty uudestaan."));
+        EXPECT_EQ(keys.bells, lastBells);
+      } else {
+        EXPECT_EQ(note, Padded(undo ? " Ei oo mit\x84\x84n perumista." : " Ei oo mit\x84\x84n teht\x84v\x84\x84 uudestaan."));
+        EXPECT_EQ(keys.bells, lastBells + 1);
+      }
+      EXPECT_EQ(FirstDifference(now, model.states[model.at]), "") << (undo ? "undo" : "redo") << " to state " << model.at;
+    } else if (now != model.states[model.at]) {
+      // A new change drops the states that could be redone.
+      model.states.resize(model.at + 1);
+      model.states.push_back(now);
+      ++model.at;
+      ++model.transitions;
+    }
+    EXPECT_EQ(reported, model.transitions);
+    lastBells = keys.bells;
+  };
+
+  auto typed = [&](std::deque<std::string>& unit) {
+    unit.insert(unit.end(), random() % 3, KeyBackspace);
+    for (unsigned n = random() % 3; n > 0; --n) unit.push_back(pick({"a", "b"}));
+    unit.push_back(KeyEnter);
+  };
+
+  // One action for the form as it stands.
+  auto next = [&]() {
+    std::deque<std::string> unit;
+    last = Action::Other;
+    const int field = MarkedField(screen);
+    const int place = std::stoi(RowText(screen, 7).substr(11, 3));
+    if (chance(0.1)) {
+      unit = {KeyCtrlU};
+      last = Action::Undo;
+    } else if (chance(0.07)) {
+      unit = {KeyCtrlR};
+      last = Action::Redo;
+    } else if (chance(0.03)) {
+      unit = {pick({KeyF1, "?"}), KeyCtrlL, KeyEsc};
+    } else if (chance(0.3)) {
+      unit = {pick({KeyUp, KeyDown})};
+    } else if (field == PlaceNumberField) {
+      if (chance(0.25)) unit = {KeyUp};  // to the delete line
+      else if (chance(0.7)) unit = {place > 5 ? KeyLeft : pick({KeyLeft, KeyRight})};
+      else unit = {KeyEnter, KeyBackspace, KeyBackspace, KeyBackspace, std::to_string(1 + random() % 6), KeyEnter};
+    } else if (field == ChoiceCountField) {
+      unit = {pick({KeyLeft, KeyRight})};
+    } else if (field == ChoiceTextField && chance(0.4)) {
+      unit = {pick({KeyLeft, KeyRight})};
+    } else if (field == TargetField && chance(0.2)) {
+      unit = {KeySpace};
+    } else if (field == DeleteField) {
+      unit = {chance(0.7) ? KeyEnter : KeyDown};
+    } else {
+      unit = {field == NameField && chance(0.5) ? KeyF2 : KeyEnter};
+      typed(unit);
+      // The answer to a refused target; on the form it only redraws.
+      if (field == TargetField) unit.push_back(pick({"k", "k", "K", "x", KeyCtrlL + "k"}));
+    }
+    for (const std::string& key : unit) {
+      if (key == KeyCtrlL + "k") {
+        keys.queue.push_back(KeyCtrlL);
+        keys.queue.push_back("k");
+      } else {
+        keys.queue.push_back(key);
+      }
+    }
+  };
+
+  int left = actions;
+  keys.atPass = [&](ActionKeys&) {
+    check();
+    if (phase == Phase::Random && --left <= 0) {
+      phase = Phase::UndoAll;
+      // Redo all goes as far as the last change made, past any undone
+      // during the session.
+      beforeUndos = model.states.back();
+    }
+    if (phase == Phase::UndoAll) {
+      if (last == Action::Undo && model.at == 0 && RowText(screen, 20) == Padded(" Ei oo mit\x84\x84n perumista.")) {
+        EXPECT_EQ(FirstDifference(TablesBytes(*story), TablesBytes(*LoadModelStory())), "") << "everything undone";
+        phase = Phase::RedoAll;
+      } else {
+        keys.queue.push_back(KeyCtrlU);
+        last = Action::Undo;
+        return;
+      }
+    }
+    if (phase == Phase::RedoAll) {
+      if (last == Action::Redo && RowText(screen, 20) == Padded(" Ei oo mit\x84\x84n teht\x84v\x84\x84 uudestaan.")) {
+        EXPECT_EQ(FirstDifference(TablesBytes(*story), beforeUndos), "") << "everything redone";
+        phase = Phase::Done;
+      } else {
+        keys.queue.push_back(KeyCtrlR);
+        last = Action::Redo;
+        return;
+      }
+    }
+    if (phase == Phase::Done) {
+      keys.queue.push_back(KeyEsc);
+      return;
+    }
+    next();
+  };
+
+  SetUpConsole(screen);
+  ClearWindow(screen);
+  ShowTitleScreen(screen);
+  RunEditor(*story, screen, keys, history, [&](const Story&) { ++reported; });
+  EXPECT_EQ(phase, Phase::Done);
+  EXPECT_GT(model.states.size(), 5u) << "too few changes to tell";
+}
+
+TEST(ChangeHistoryTest, RandomSessionsUndoToTheLoadedTablesAndRedoToTheLast) {
+  for (unsigned seed = 1; seed <= 16; ++seed) RunModelSession(seed, 300);
 }
 
 }  // namespace

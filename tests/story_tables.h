@@ -30,4 +30,14 @@ inline std::string TablesBytes(const Story& story) {
   return bytes;
 }
 
+// For test assertions: equal, or where the first difference is, shortly.
+inline std::string FirstDifference(const std::string& a, const std::string& b) {
+  if (a == b) return "";
+  size_t at = 0;
+  while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
+  size_t from = at < 40 ? 0 : at - 40;
+  return "differ at byte " + std::to_string(at) + ": ..." + a.substr(from, 80) + "... against ..." +
+         b.substr(from, 80) + "...";
+}
+
 #endif  // SEIKKAILU_TESTS_STORY_TABLES_H_
