@@ -1,25 +1,8 @@
 #include "app/command_line.h"
 
-#include <cstdio>
+#include "console/quoted_text.h"
 
 namespace {
-
-// An argument as shown in an error line: control bytes escaped, so that a
-// stray argument cannot act on the terminal.
-std::string Shown(const std::string& arg) {
-  std::string shown = "'";
-  for (char ch : arg) {
-    const auto byte = static_cast<unsigned char>(ch);
-    if (byte < 32 || byte == 127) {
-      char escape[5];
-      std::snprintf(escape, sizeof escape, "\\x%02x", byte);
-      shown += escape;
-    } else {
-      shown.push_back(ch);
-    }
-  }
-  return shown + "'";
-}
 
 CommandLine Kind(CommandKind kind) {
   CommandLine line;
@@ -58,7 +41,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   }
   if (help) return Kind(CommandKind::Help);
   if (version) return Kind(CommandKind::Version);
-  if (!badOption.empty()) return Mistake("unknown option " + Shown(badOption));
+  if (!badOption.empty()) return Mistake("unknown option " + QuotedArgument(badOption));
   if (words.empty()) {
     // Only "--" was given: still the editor, which takes no operand.
     return Kind(CommandKind::Editor);
@@ -75,12 +58,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   } else if (command == "play") {
     line.kind = CommandKind::Play;
   } else if (command.ends_with(".ini")) {
-    return Mistake("unknown command " + Shown(command) +
+    return Mistake("unknown command " + QuotedArgument(command) +
                    " (the editor always works on story.ini in the current directory)");
   } else {
-    return Mistake("unknown command " + Shown(command));
+    return Mistake("unknown command " + QuotedArgument(command));
   }
-  if (words.size() > 2) return Mistake("too many arguments for " + command + ": " + Shown(words[2]));
+  if (words.size() > 2) return Mistake("too many arguments for " + command + ": " + QuotedArgument(words[2]));
   if (words.size() == 2) {
     if (words[1].empty()) return Mistake(std::string(command == "play" ? "empty place" : "empty file name"));
     (line.kind == CommandKind::Play ? line.place : line.file) = words[1];
@@ -114,6 +97,10 @@ std::string UsageText() {
          "or unreadable file, or (play) no such place; 255 the editor or player stopped on a\n"
          "failure.\n"
          "See seikkailu(1).\n";
+}
+
+std::string UsageErrorText(const std::string& error) {
+  return "seikkailu: " + error + "\nTry 'seikkailu --help'.\n";
 }
 
 std::string VersionLine() { return std::string("seikkailu ") + SEIKKAILU_VERSION + "\n"; }

@@ -31,6 +31,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args);
 // The usage text, in English, ending in a line end.
 std::string UsageText();
 
+// What a wrong command line writes on stderr: "seikkailu: ERROR", then
+// "Try 'seikkailu --help'.", each with a line end; not the whole usage.
+std::string UsageErrorText(const std::string& error);
+
 // "seikkailu VERSION" and a line end.
 std::string VersionLine();
 

@@ -54,6 +54,10 @@ TEST(CommandLineTest, NamesTheMistake) {
       {{"play", "1", "2"}, "too many arguments for play: '2'"},
       {{"map", ""}, "empty file name"},
       {{"\x1b]0;owned\x07"}, "unknown command '\\x1b]0;owned\\x07'"},
+      // A tab reads as check shows one; a quote or backslash of the word is
+      // escaped, so a typed "\x1b" cannot pass for an escape byte.
+      {{"-\tx"}, "unknown option '-\\tx'"},
+      {{"it's\\x1b"}, "unknown command 'it\\'s\\\\x1b'"},
       {{"--", "--help"}, "unknown command '--help'"},
   };
   for (const Case& c : cases) {

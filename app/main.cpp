@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
     case CommandKind::Help: return Finish({UsageText(), "", CleanStatus});
     case CommandKind::Version: return Finish({VersionLine(), "", CleanStatus});
     case CommandKind::UsageError:
-      return Finish({"", "seikkailu: " + line.error + "\n" + UsageText(), CannotRunStatus});
+      return Finish({"", UsageErrorText(line.error), CannotRunStatus});
     case CommandKind::Check: return Finish(CheckCommand(line.file));
     case CommandKind::Map: return Finish(MapCommand(line.file));
     case CommandKind::Html: return Finish(HtmlCommand(line.file));

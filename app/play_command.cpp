@@ -4,8 +4,8 @@
 
 #include "app/run_program.h"
 #include "console/cp437.h"
+#include "console/quoted_text.h"
 #include "play/player.h"
-#include "story/load_story.h"
 #include "story/story.h"
 
 namespace {
@@ -27,16 +27,23 @@ int StartPlace(const Story& story, const std::string& place, std::string& errorL
       number = number * 10 + (ch - '0');
       if (number > MaxPlaces) break;
     }
-    if (number >= 1 && number <= MaxPlaces) return number;
-    errorLine = "seikkailu play: no place " + place + ": a place number is 1 to 500";
-    return 0;
+    if (number < 1 || number > MaxPlaces) {
+      errorLine = "seikkailu play: no place " + place + ": a place number is 1 to 500";
+      return 0;
+    }
+    // An unused slot (an empty name) is no place, wherever it stands.
+    if (PlaceAt(story, number).name.empty()) {
+      errorLine = "seikkailu play: no place " + place + ": slot " + std::to_string(number) + " is empty";
+      return 0;
+    }
+    return number;
   }
   // An empty name marks an unused slot, not a place.
   std::string name;
   if (!place.empty() && Utf8ToCp437(place, name)) {
     if (int found = FindPlace(story, name)) return found;
   }
-  errorLine = "seikkailu play: no place named '" + place + "'";
+  errorLine = "seikkailu play: no place named " + QuotedArgument(place);
   return 0;
 }
 
@@ -45,7 +52,7 @@ int PlayPhases(Screen& screen, KeySource& keys, const std::string& directory,
   SetUpConsole(screen);
   ClearWindow(screen);
   auto story = std::make_unique<Story>();
-  if (!LoadStory(*story, screen, keys, directory)) return OrderlyEndStatus;
+  if (!LoadOnScreen(*story, screen, keys, directory)) return OrderlyEndStatus;
   int start = 1;
   if (place) {
     start = StartPlace(*story, *place, errorLine);

@@ -59,10 +59,16 @@ TEST(PlayCommandTest, APlaceNoSlotHasEndsBeforePlaying) {
       {"0", "seikkailu play: no place 0: a place number is 1 to 500"},
       {"501", "seikkailu play: no place 501: a place number is 1 to 500"},
       {"99999999999999999999", "seikkailu play: no place 99999999999999999999: a place number is 1 to 500"},
+      // The example has 5 places: the slots after them are empty.
+      {"6", "seikkailu play: no place 6: slot 6 is empty"},
+      {"0500", "seikkailu play: no place 0500: slot 500 is empty"},
       {"Mets\xc3\xa4n", "seikkailu play: no place named 'Mets\xc3\xa4n'"},
       {"", "seikkailu play: no place named ''"},
       {"-1", "seikkailu play: no place named '-1'"},
       {"Mets\xe4", "seikkailu play: no place named 'Mets\xe4'"},  // not UTF-8
+      // Nothing of the argument acts on the terminal, and it reads back
+      // unambiguously.
+      {"\x1b[31mRed\tO'\\", "seikkailu play: no place named '\\x1b[31mRed\\tO\\'\\\\'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.place);
@@ -73,6 +79,16 @@ TEST(PlayCommandTest, APlaceNoSlotHasEndsBeforePlaying) {
     EXPECT_EQ(RowText(run.screen, 1), Padded(LoadingLine));
     EXPECT_EQ(ScreenText(run.screen).substr(81), ScreenText(Screen()).substr(81));
   }
+
+  // An empty record between two places is no place either, though the load
+  // counted it.
+  StoryDir dir;
+  dir.Write("A\r\n\r\n 0 \r\n\r\n\r\n 0 \r\nC\r\n\r\n 0 \r\n");
+  PlayCommandRun gap(dir.path, std::string("2"), {});
+  EXPECT_EQ(gap.status, BadPlaceStatus);
+  EXPECT_EQ(gap.errorLine, "seikkailu play: no place 2: slot 2 is empty");
+  PlayCommandRun after(dir.path, std::string("3"), {Checkpoint("first"), KeyEsc});
+  EXPECT_EQ(RowOf(after.keys.At("first").text, 1).substr(0, 5), "-- C ");
 }
 
 TEST(PlayCommandTest, LoadsAsTheEditorDoesWithoutTheCheck) {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <new>
 
+#include "app/dialogs.h"
 #include "app/play_offer.h"
 #include "console/fatal_error.h"
 #include "editor/editor_loop.h"
@@ -44,13 +45,17 @@ int RunPhases(Session& session, Screen& screen, KeySource& keys, const std::stri
   ClearWindow(screen);
   session.story = std::make_unique<Story>();
   Story& story = *session.story;
-  if (!LoadStory(story, screen, keys, directory)) return OrderlyEndStatus;
-  if (!CheckStory(story, screen, keys)) return OrderlyEndStatus;
+  if (!LoadOnScreen(story, screen, keys, directory)) return OrderlyEndStatus;
+  const CheckOutcome checked = CheckStory(story);
+  if (checked.finding != CheckFinding::Passed) {
+    ShowCheckRefusal(story, checked, screen, keys);
+    return OrderlyEndStatus;
+  }
   session.loadedPrint = StoryFingerprint(story);
   session.loaded = true;
   ShowTitleScreen(screen);
   RunEditor(story, screen, keys);
-  SaveStory(story, screen, keys, directory);
+  SaveDialogue(story, screen, keys, directory);
   // Saved, or its edits declined: from here nothing is left to rescue.
   session.loaded = false;
   if (!OfferPlay(session.story, screen, keys, directory)) return OrderlyEndStatus;
@@ -59,6 +64,21 @@ int RunPhases(Session& session, Screen& screen, KeySource& keys, const std::stri
 }
 
 }  // namespace
+
+bool LoadOnScreen(Story& story, Screen& screen, KeySource& keys, const std::string& directory) {
+  ShowLoadingLine(screen, keys);
+  const LoadOutcome loaded = LoadStory(story, directory);
+  if (loaded.end == LoadEnd::Loaded) return true;
+  ShowLoadRefusal(story, loaded, screen, keys);
+  return false;
+}
+
+void SaveDialogue(const Story& story, Screen& screen, KeySource& keys, const std::string& directory) {
+  if (!AskSave(screen, keys)) return;
+  ShowSavingLine(screen, keys);
+  SaveOutcome saved = SaveStory(story, directory);
+  if (!saved.saved) throw FatalError{std::move(saved.message), std::move(saved.rescuePath)};
+}
 
 void ShowFarewell(Screen& screen) {
   SetWindow(screen, 1, 24);

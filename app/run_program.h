@@ -8,13 +8,8 @@
 
 #include "console/key_source.h"
 #include "console/screen.h"
-
-constexpr int OrderlyEndStatus = 0;
-constexpr int FatalStopStatus = 255;
-// The terminal went away (hang-up, end of input): nothing is written. The
-// status is the one a shell reports for a process ended by SIGHUP (128 + 1),
-// the usual cause, so a lost terminal reads the same however it was noticed.
-constexpr int TerminalLostStatus = 129;
+#include "report/exit_status.h"
+#include "story/story.h"
 
 // Runs console set-up, loading of directory/story.ini, the check, the title
 // screen, the editor, the save dialogue, the offer to play and the farewell
@@ -38,6 +33,18 @@ int RunProgram(Screen& screen, KeySource& keys, const std::string& directory, in
 // writes one when needed and gives its path, or "".
 int RunWithFatalStop(Screen& screen, KeySource& keys, const std::function<int()>& phases,
                      int& endSignal, const std::function<std::string()>& rescue = {});
+
+// The loading phase: the loading line, shown before the file is read, then
+// the load of directory/story.ini. A broken limit shows its message and
+// bell and gives false: the program then ends with status 0. Throws
+// FatalError from the load.
+[[nodiscard]] bool LoadOnScreen(Story& story, Screen& screen, KeySource& keys, const std::string& directory);
+
+// The save dialogue: the question, and on yes the saving line, shown before
+// the file is written, then the save. With either answer the cursor ends at
+// row 8, column 1 of the window rows 7 to 20. A failed save throws
+// FatalError with its message and rescue file.
+void SaveDialogue(const Story& story, Screen& screen, KeySource& keys, const std::string& directory);
 
 // The farewell screen: window rows 1 to 24 cleared, the farewell line on row
 // 12 without a line end.

@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 
-#include "console/scripted_keys.h"
 #include "story/check_story.h"
 
 namespace {
@@ -31,10 +30,8 @@ std::unique_ptr<Story> PrefixStory(int places) {
 void BM_CheckCommonPrefix(benchmark::State& state) {
   const int places = static_cast<int>(state.range(0));
   auto story = PrefixStory(places);
-  Screen screen;
-  ScriptedKeys keys({});
   for (auto _ : state) {
-    if (!CheckStory(*story, screen, keys)) state.SkipWithError("the story did not check");
+    if (CheckStory(*story).finding != CheckFinding::Passed) state.SkipWithError("the story did not check");
   }
   state.SetComplexityN(places);
 }

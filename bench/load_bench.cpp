@@ -28,7 +28,6 @@
 #include <string>
 #include <vector>
 
-#include "console/scripted_keys.h"
 #include "story/check_story.h"
 #include "story/load_story.h"
 #include "story/story_file.h"
@@ -132,10 +131,9 @@ size_t Floor(const std::string& directory, size_t size) {
 // depend on the story); false when either refused.
 struct Run {
   std::unique_ptr<::Story> story = std::make_unique<::Story>();
-  Screen screen;
-  ScriptedKeys keys{{}};
   bool LoadAndCheck(const std::string& directory) {
-    return LoadStory(*story, screen, keys, directory) && CheckStory(*story, screen, keys);
+    return LoadStory(*story, directory).end == LoadEnd::Loaded &&
+           CheckStory(*story).finding == CheckFinding::Passed;
   }
 };
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "report/report_commands.h"
+#include "story/field_widths.h"
 #include "story/file_access.h"
 #include "story/story_file.h"
 #include "temp_folder.h"
@@ -35,15 +36,15 @@ std::string WriteStory(size_t textLength) {
   for (int p = 1; p <= 500; ++p) {
     auto name = [](int q) {
       std::string n = "Paikka " + std::to_string(q);
-      return n + std::string(20 - n.size(), '.');
+      return n + std::string(NameWidth - n.size(), '.');
     };
     WriteNameLine(writer, name(p));
-    WriteTextLine(writer, Text(textLength ? textLength : 70, p));
+    WriteTextLine(writer, Text(textLength ? textLength : DescriptionWidth, p));
     WriteNumberLine(writer, 5);
     for (int c = 1; c <= 5; ++c) {
-      WriteTextLine(writer, Text(textLength ? textLength : 66, p + c));
+      WriteTextLine(writer, Text(textLength ? textLength : ChoiceTextWidth, p + c));
       WriteTextLine(writer, name((p * 7 + c) % 500 + 1));
-      WriteTextLine(writer, Text(textLength ? textLength : 68, p * c));
+      WriteTextLine(writer, Text(textLength ? textLength : NoticeWidth, p * c));
     }
   }
   std::ofstream(path, std::ios::binary) << writer.bytes;

@@ -14,7 +14,6 @@
 #include "editor/editor_state.h"
 #include "editor/place_form.h"
 #include "editor/title_screen.h"
-#include "story/save_story.h"
 #include "story/story.h"
 #include "tests/terminal_emulator.h"
 #include "text/line_edit.h"
@@ -111,7 +110,7 @@ TEST(FrameView, TwentyFourRowsShowRowsOneToTwentyFourWhileRowTwentyFiveIsQuiet) 
     SCOPED_TRACE("the save question, row 25 blank");
     Frames f;
     SeeingKeys keys(f.screen, "e");
-    SaveStory(*f.story, f.screen, keys, "/nonexistent");
+    SaveDialogue(*f.story, f.screen, keys, "/nonexistent");
     ASSERT_NE(RowText(keys.seen, 7).find("Tallennetaaks?"), std::string::npos);
     ExpectShownThrough(keys.seen, {1, 24});
   }

@@ -63,18 +63,19 @@ TEST(Presenter, RandomChangesAlwaysShowTheModel) {
 TEST(Presenter, SendsOnlyWhatChanged) {
   Fixture f;
   Put(f.model, 3, 1, "Paikka:  * Luola");
-  Put(f.model, 4, 10, "Kuvaus");
+  Put(f.model, 5, 10, "Kuvaus");
   size_t first = f.Present();
   EXPECT_GT(first, 16u);
   EXPECT_EQ(f.Present(), 0u) << "nothing changed, nothing sent";
 
   f.model.cells[12][40] = 'x';
-  EXPECT_LE(f.Present(), 10u) << "one cell: a cursor move and one glyph";
+  EXPECT_EQ(f.Send(), "\x1b[13;41Hx") << "one cell: a cursor position and one glyph";
 
-  // The marker moves down one row.
-  f.model.cells[2][8] = ' ';
-  f.model.cells[3][8] = '*';
-  EXPECT_LE(f.Present(), 20u);
+  // The marker moves down one row: one cursor position for the blank, then
+  // a line feed and a backspace to the cell below it.
+  f.model.cells[2][9] = ' ';
+  f.model.cells[3][9] = '*';
+  EXPECT_EQ(f.Send(), "\x1b[3;10H \n\b*");
 
   // A marker in column 1 moving down: backspace and carriage return with a
   // line feed instead of two cursor positions.

@@ -12,6 +12,7 @@
 #include <exception>
 
 #include "console/key_source.h"
+#include "console/write_all.h"
 
 namespace {
 
@@ -176,24 +177,12 @@ void ReadSize(Terminal& t) {
   }
 }
 
-// Writes everything or marks the terminal lost. The file writer has its own
-// loop (story/file_access.cpp): there a failed write is a fatal stop with the
-// message of its error; here it only means the terminal is gone.
+// Writes everything or marks the terminal lost: on the terminal, a failed
+// write of any kind only means that it is gone.
 bool WriteAll(Terminal& t, const std::string& bytes) {
   if (t.lost) return false;
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = write(t.fd, bytes.data() + done, bytes.size() - done);
-    if (n > 0) {
-      done += static_cast<size_t>(n);
-    } else if (n < 0 && errno == EINTR) {
-      continue;
-    } else {
-      t.lost = true;
-      return false;
-    }
-  }
-  return true;
+  if (::WriteAll(t.fd, bytes) != 0) t.lost = true;
+  return !t.lost;
 }
 
 void Send(Terminal& t, const std::string& bytes) {

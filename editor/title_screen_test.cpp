@@ -44,9 +44,10 @@ std::vector<std::string> LowerFrame() {
 
 TEST(TitleScreenTest, TitleLineIsNineteenHyphensFortyTitleTwentyHyphens) {
   EXPECT_EQ(TitleLine, Title);
-  EXPECT_EQ(Title.size(), 79u);
-  EXPECT_EQ(Title.find_first_not_of('-'), 19u);
-  EXPECT_EQ(Title.find_last_not_of('-'), 58u);
+  EXPECT_EQ(TitleLine.size(), 79u);
+  EXPECT_EQ(TitleLine.find_first_not_of('-'), 19u);
+  EXPECT_EQ(TitleLine.substr(19, 40), "  Seikkailueditori: mestat ja valinnat  ");
+  EXPECT_EQ(TitleLine.find_last_not_of('-'), 58u);
 }
 
 TEST(TitleScreenTest, DrawsTheFrameWithoutScrollingAndLeavesTheWindowEmpty) {

@@ -76,8 +76,7 @@ std::vector<std::string> YardWith(std::vector<std::string> tail) {
 
 TEST(PlayerTest, ExampleStoryToItsEnding) {
   PlayRun run;
-  ScriptedKeys loadKeys({});
-  ASSERT_TRUE(LoadStory(*run.story, run.screen, loadKeys, SEIKKAILU_SOURCE_DIR "/examples"));
+  ASSERT_EQ(LoadStory(*run.story, SEIKKAILU_SOURCE_DIR "/examples").end, LoadEnd::Loaded);
   run.Play({Checkpoint("yard"), "1", Checkpoint("notice"), "x", Checkpoint("sauna"), "2", "2", "x",
             "1", "x", Checkpoint("island"), "x"});
   const std::vector<std::string> yard = {

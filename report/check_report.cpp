@@ -5,24 +5,24 @@
 #include <unordered_map>
 
 #include "console/fatal_error.h"
+#include "console/quoted_text.h"
 #include "report/exit_status.h"
-#include "report/shown_text.h"
 #include "report/story_graph.h"
+#include "story/check_story.h"
+#include "story/field_widths.h"
+#include "story/name_index.h"
 #include "story/story_file.h"
 #include "text/number_text.h"
 
 namespace {
 
-// The widths of the line editor's fields.
-constexpr size_t NameWidth = 20, DescriptionWidth = 70, ChoiceTextWidth = 66, TargetWidth = 20,
-                 NoticeWidth = 68;
 // Texts in findings are cut here, so that a huge text is not repeated in
 // every finding about its place.
-constexpr size_t ShownBytes = 60;
+constexpr size_t ExcerptBytes = 60;
 
-std::string Shown(std::string_view text) {
-  if (text.size() <= ShownBytes) return QuotedText(text);
-  return QuotedText(text.substr(0, ShownBytes)) + "...";
+std::string QuotedExcerpt(std::string_view text) {
+  if (text.size() <= ExcerptBytes) return QuotedText(text);
+  return QuotedText(text.substr(0, ExcerptBytes)) + "...";
 }
 
 std::string Plural(long n, const char* one, const char* many) {
@@ -41,7 +41,7 @@ struct Findings {
 };
 
 std::string PlaceText(const Story& story, int p) {
-  return "place " + std::to_string(p) + " " + Shown(PlaceAt(story, p).name);
+  return "place " + std::to_string(p) + " " + QuotedExcerpt(PlaceAt(story, p).name);
 }
 
 std::string ChoiceText(const Story& story, int p, int c) {
@@ -103,8 +103,8 @@ bool HoldsMappedLetter(std::string_view bytes) {
   return false;
 }
 
-void CheckLength(Findings& f, int line, std::string_view text, size_t width, const std::string& what) {
-  if (text.size() <= width) return;
+void CheckLength(Findings& f, int line, std::string_view text, int width, const std::string& what) {
+  if (text.size() <= static_cast<size_t>(width)) return;
   f.Add(line, false,
         what + " is " + std::to_string(text.size()) + " characters long; the editor's line editor holds " +
             std::to_string(width));
@@ -118,7 +118,7 @@ void CheckSave(Findings& f, int line, std::string_view text, bool isName, const 
 }  // namespace
 
 CheckReport CheckStoryInput(const StoryInput& input, const std::string& fileName) {
-  Findings f{ShownFileName(fileName), {}};
+  Findings f{VisibleArgument(fileName), {}};
   if (input.outcome != InputOutcome::Loaded) {
     f.Add(input.stopLine, true, VisibleText(input.message));
     f.report.lines.push_back("story not loaded: 1 error, 0 warnings");
@@ -126,22 +126,15 @@ CheckReport CheckStoryInput(const StoryInput& input, const std::string& fileName
   }
   const Story& story = *input.story;
   const int count = story.PlaceCount;
-  const StoryGraph graph = BuildStoryGraph(story);
-
-  int firstEmpty = count + 1;
-  for (int p = 1; p <= count; ++p) {
-    if (PlaceAt(story, p).name.empty()) {
-      firstEmpty = p;
-      break;
-    }
-  }
-  std::unordered_map<std::string_view, int> firstWithName;  // non-empty names
-  std::unordered_map<std::string, int> firstWithKey;
+  const NameIndex loaded = IndexNames(story, count);
+  const StoryGraph graph = BuildStoryGraph(story, loaded);
+  // refusedBy[p - 1]: the earlier slot of the pair the start refuses at slot p, or 0.
+  std::vector<int> refusedBy(count, 0);
+  for (const RefusedDuplicate& pair : RefusedDuplicates(story, loaded)) refusedBy[pair.slot - 1] = pair.earlier;
+  std::unordered_map<std::string, int> firstWithKey;  // non-empty names, by LooseKey
   for (int p = count; p >= 1; --p) {
     const StoryText& name = PlaceAt(story, p).name;
-    if (name.empty()) continue;
-    firstWithName[name] = p;
-    firstWithKey[LooseKey(name)] = p;
+    if (!name.empty()) firstWithKey[LooseKey(name)] = p;
   }
   bool endingReached = false;
   long places = 0, choices = 0, endings = 0;
@@ -160,11 +153,12 @@ CheckReport CheckStoryInput(const StoryInput& input, const std::string& fileName
     const int line = input.nameLine[p - 1];
     const std::string what = PlaceText(story, p);
     if (!place.name.empty()) {
-      const int first = firstWithName.at(place.name);
+      const int first = FirstSlotNamed(loaded, place.name);
       if (first != p) {
         const std::string same = what + " has the same name as place " + std::to_string(first) + " (line " +
                                  std::to_string(input.nameLine[first - 1]) + ")";
-        if (first < firstEmpty) {
+        // A later copy that the start refuses pairs with the first copy.
+        if (refusedBy[p - 1] != 0) {
           f.Add(line, true, same);
         } else {
           f.Add(line, false,
@@ -203,11 +197,11 @@ CheckReport CheckStoryInput(const StoryInput& input, const std::string& fileName
       const std::string which = ChoiceText(story, p, c);
       const int to = graph.targetSlot[p - 1][c - 1];
       if (to == 0) {
-        std::string text = which + " leads to " + Shown(choice.target) + ", which no place has";
+        std::string text = which + " leads to " + QuotedExcerpt(choice.target) + ", which no place has";
         auto near = firstWithKey.find(LooseKey(choice.target));
         if (near != firstWithKey.end()) {
           const int q = near->second;
-          text += "; did you mean " + Shown(PlaceAt(story, q).name) + " (place " + std::to_string(q) +
+          text += "; did you mean " + QuotedExcerpt(PlaceAt(story, q).name) + " (place " + std::to_string(q) +
                   ", line " + std::to_string(input.nameLine[q - 1]) + ")?";
         }
         f.Add(targetLine, true, text);

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
 #include "report/exit_status.h"
+#include "story/check_story.h"
+#include "story/load_story.h"
 #include "report/report_commands.h"
 #include "tests/story_dir.h"
 
@@ -167,6 +170,64 @@ TEST(CheckReportTest, AFileThatCannotBeReadIsOneLineOnStderr) {
   const CommandOutput folder = MapCommand(dir.path);
   EXPECT_EQ(folder.err, "seikkailu: " + dir.path + ": Path/File access error\n");
   EXPECT_EQ(folder.status, CannotRunStatus);
+}
+
+// On random stories the start-up check and the report agree: the report has
+// errors exactly when the start refuses the story, and it names what the
+// start reports first. A duplicate: the report's error at the later slot
+// names the earlier one. An unknown target: the report has no duplicate
+// errors, and its first error is that choice.
+TEST(CheckReportTest, AgreesWithTheStartUpCheckOnRandomStories) {
+  const std::vector<std::string> names = {"", "A", "B", "C", "a"};
+  std::vector<std::string> targets = names;
+  targets.push_back("Z");
+  std::mt19937 random(2718);
+  auto pick = [&](const std::vector<std::string>& from) { return from[random() % from.size()]; };
+  StoryDir dir;
+  int refusedForNames = 0, refusedForTargets = 0;
+  for (int round = 0; round < 2000; ++round) {
+    SCOPED_TRACE(round);
+    std::string bytes;
+    const int places = static_cast<int>(random() % 9);
+    for (int p = 0; p < places; ++p) {
+      const int count = static_cast<int>(random() % 5) - 1;
+      bytes += pick(names) + "\r\n\r\n " + std::to_string(count) + " \r\n";
+      for (int c = 0; c < count; ++c) bytes += "go\r\n" + pick(targets) + "\r\n\r\n";
+    }
+    dir.Write(bytes);
+    const CheckReport report = CheckStoryInput(ReadStoryInput(dir.File()), "s.ini");
+    auto story = std::make_unique<Story>();
+    ASSERT_EQ(LoadStoryBytes(*story, bytes).end, LoadEnd::Loaded);
+    const CheckOutcome startUp = CheckStory(*story);
+
+    ASSERT_EQ(report.errors > 0, startUp.finding != CheckFinding::Passed) << testing::PrintToString(bytes);
+    std::vector<std::string> errors, duplicates;
+    for (const std::string& line : report.lines) {
+      if (line.find(": error: ") == std::string::npos) continue;
+      errors.push_back(line);
+      if (line.find("has the same name as place") != std::string::npos) duplicates.push_back(line);
+    }
+    if (startUp.finding == CheckFinding::Duplicate) {
+      ++refusedForNames;
+      const std::string expected = "place " + std::to_string(startUp.slot) + " \"" +
+                                   PlaceAt(*story, startUp.slot).name.str() + "\" has the same name as place " +
+                                   std::to_string(startUp.earlier) + " (";
+      bool named = false;
+      for (const std::string& line : duplicates) named = named || line.find(expected) != std::string::npos;
+      EXPECT_TRUE(named) << expected << "\n" << testing::PrintToString(report.lines);
+    } else if (startUp.finding == CheckFinding::UnknownTarget) {
+      ++refusedForTargets;
+      EXPECT_TRUE(duplicates.empty()) << testing::PrintToString(report.lines);
+      ASSERT_FALSE(errors.empty());
+      const std::string expected = ": error: choice " + std::to_string(startUp.choice) + " of place " +
+                                   std::to_string(startUp.slot) + " ";
+      EXPECT_NE(errors.front().find(expected), std::string::npos) << expected << "\n" << errors.front();
+    }
+  }
+  // Both kinds of refusal, and stories that pass, were met often.
+  EXPECT_GT(refusedForNames, 100);
+  EXPECT_GT(refusedForTargets, 100);
+  EXPECT_LT(refusedForNames + refusedForTargets, 1900);
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include "report/report_commands.h"
 
+#include "console/quoted_text.h"
 #include "report/check_report.h"
 #include "report/exit_status.h"
-#include "report/shown_text.h"
 #include "report/story_input.h"
 #include "report/story_map.h"
 #include "report/web_page.h"
@@ -26,7 +26,7 @@ CommandOutput MapCommand(const std::string& path) {
       return {"", UnreadableFileLine(path, input.message), CannotRunStatus};
     case InputOutcome::LoadFailed:
       return {"",
-              ShownFileName(path) + ":" + std::to_string(input.stopLine) + ": error: " +
+              VisibleArgument(path) + ":" + std::to_string(input.stopLine) + ": error: " +
                   VisibleText(input.message) + "\n",
               FindingsStatus};
     case InputOutcome::Loaded:

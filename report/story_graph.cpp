@@ -1,24 +1,21 @@
 #include "report/story_graph.h"
 
-#include <string_view>
-#include <unordered_map>
+StoryGraph BuildStoryGraph(const Story& story) { return BuildStoryGraph(story, IndexNames(story, story.PlaceCount)); }
 
-StoryGraph BuildStoryGraph(const Story& story) {
+StoryGraph BuildStoryGraph(const Story& story, const NameIndex& loaded) {
   const int count = story.PlaceCount;
   StoryGraph graph;
   graph.targetSlot.assign(count, {});
   graph.reached.assign(count, false);
   graph.isTarget.assign(count, false);
 
-  std::unordered_map<std::string_view, int> firstWithName;
-  for (int p = count; p >= 1; --p) firstWithName[PlaceAt(story, p).name] = p;
   for (int p = 1; p <= count; ++p) {
     const Place& place = PlaceAt(story, p);
     for (int c = 1; c <= ChoicesOf(place); ++c) {
-      auto found = firstWithName.find(ChoiceAt(place, c).target);
-      if (found == firstWithName.end()) continue;
-      graph.targetSlot[p - 1][c - 1] = found->second;
-      graph.isTarget[found->second - 1] = true;
+      const int to = FirstSlotNamed(loaded, ChoiceAt(place, c).target);
+      if (to == 0) continue;
+      graph.targetSlot[p - 1][c - 1] = to;
+      graph.isTarget[to - 1] = true;
     }
   }
 

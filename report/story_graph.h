@@ -6,6 +6,7 @@
 #include <array>
 #include <vector>
 
+#include "story/name_index.h"
 #include "story/story.h"
 
 struct StoryGraph {
@@ -19,5 +20,8 @@ struct StoryGraph {
 
 // Linear in the size of the story: every name is hashed once.
 StoryGraph BuildStoryGraph(const Story& story);
+// The same with an index of slots 1 to PlaceCount made by the caller.
+// REQUIRES: loaded is IndexNames(story, story.PlaceCount).
+StoryGraph BuildStoryGraph(const Story& story, const NameIndex& loaded);
 
 #endif  // SEIKKAILU_REPORT_STORY_GRAPH_H_

@@ -1,22 +1,21 @@
 #include "report/story_input.h"
 
 #include "console/fatal_error.h"
-#include "console/key_source.h"
-#include "console/screen.h"
-#include "report/shown_text.h"
+#include "console/quoted_text.h"
 #include "story/load_story.h"
 
 namespace {
 
-// The loader's bell and keys, when no one is at a keyboard: loading never
-// waits for a key, and a bell is not rung.
-class NoKeys : public KeySource {
- public:
-  std::string WaitKey() override { return ""; }
-  std::string PollKey() override { return ""; }
-  void FlushKeys() override {}
-  void Bell() override {}
-};
+// A limit's message on one line: its lines joined by a blank.
+std::string OneLine(const std::vector<MessagePiece>& pieces) {
+  std::string line;
+  for (const MessagePiece& piece : pieces) {
+    line += piece.text;
+    if (piece.lineEnd) line += ' ';
+  }
+  if (!line.empty() && line.back() == ' ') line.pop_back();
+  return line;
+}
 
 // The 1-based line of each offset; offsets must come in ascending order.
 // One pass over the bytes up to the last offset.
@@ -64,18 +63,12 @@ StoryInput StoryInputFromBytes(FileBytes fileBytes) {
   StoryInput input;
   input.fileBytes = std::move(fileBytes);
   const std::string_view bytes = input.fileBytes.View();
-  // The loader writes its limit messages to a screen model and rings a bell
-  // on a key source; both stay in memory here.
-  Screen screen;
-  NoKeys keys;
   LoadTrace trace;
   bool loaded = false;
   try {
-    loaded = LoadStoryBytes(*input.story, screen, keys, bytes, &trace);
-    if (!loaded) {
-      input.message = trace.refusal;
-      if (!input.message.empty() && input.message.back() == ' ') input.message.pop_back();
-    }
+    const LoadOutcome outcome = LoadStoryBytes(*input.story, bytes, &trace);
+    loaded = outcome.end == LoadEnd::Loaded;
+    if (!loaded) input.message = OneLine(LimitMessage(*input.story, outcome));
   } catch (const FatalError& failure) {
     input.message = failure.message;
   }
@@ -111,19 +104,6 @@ StoryInput StoryInputFromBytes(FileBytes fileBytes) {
   return input;
 }
 
-std::string ShownFileName(const std::string& path) {
-  std::string shown;
-  for (char ch : path) {
-    const auto byte = static_cast<unsigned char>(ch);
-    if (byte < 32 || byte == 127) {
-      shown += VisibleText(std::string_view(&ch, 1));
-    } else {
-      shown.push_back(ch);
-    }
-  }
-  return shown;
-}
-
 std::string UnreadableFileLine(const std::string& path, const std::string& message) {
-  return "seikkailu: " + ShownFileName(path) + ": " + VisibleText(message) + "\n";
+  return "seikkailu: " + VisibleArgument(path) + ": " + VisibleText(message) + "\n";
 }

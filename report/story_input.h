@@ -44,8 +44,4 @@ StoryInput StoryInputFromBytes(FileBytes bytes);
 // file that cannot be read (the caller then ends with CannotRunStatus).
 std::string UnreadableFileLine(const std::string& path, const std::string& message);
 
-// A file name as given on the command line, with control bytes escaped so
-// it cannot act on the terminal; other bytes kept (names are UTF-8).
-std::string ShownFileName(const std::string& path);
-
 #endif  // SEIKKAILU_REPORT_STORY_INPUT_H_

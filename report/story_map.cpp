@@ -3,7 +3,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "report/shown_text.h"
+#include "console/quoted_text.h"
 #include "report/story_graph.h"
 
 namespace {

@@ -1,7 +1,8 @@
 // The map: a loaded story as a Graphviz DOT graph, for
 // "seikkailu map | dot -Tsvg -o map.svg".
 //
-// One box per place in use (named, or with choices, or led to), labelled
+// Only the loaded slots, 1 to PlaceCount, are drawn, as the start-up check
+// sees them. One box per place in use (named, or with choices, or led to), labelled
 // with its number and name; an arrow from a point marks place 1 as the
 // start; endings (no choices) have a double border; places that no chain of
 // choices from place 1 reaches are dashed and grey. One edge per choice,

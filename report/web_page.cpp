@@ -2,6 +2,7 @@
 
 #include "report/page_text.h"
 #include "report/sha256.h"
+#include "story/name_index.h"
 
 namespace {
 
@@ -221,6 +222,7 @@ std::string JsonField(const char* name, std::string_view cp437) {
 // The story as the page's data: every slot up to the last one in use, each
 // choice with the slot its target names.
 std::string StoryJson(const Story& story) {
+  const NameIndex slots = IndexNames(story, MaxPlaces);
   int last = MaxPlaces;
   while (last > 0 && IsEmptySlot(PlaceAt(story, last))) --last;
   std::string json = "{\"places\":[";
@@ -234,7 +236,7 @@ std::string StoryJson(const Story& story) {
       if (c > 1) json += ",";
       json += "{" + JsonField("text", choice.text) + "," + JsonField("target", choice.target) + "," +
               JsonField("notice", choice.notice) +
-              ",\"to\":" + std::to_string(FindPlace(story, choice.target)) + "}";
+              ",\"to\":" + std::to_string(FirstSlotNamed(slots, choice.target)) + "}";
     }
     json += "]}";
   }

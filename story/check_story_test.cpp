@@ -2,13 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
-
-#include "tests/recorded_screen.h"
-#include "tests/story_dir.h"
 
 namespace {
 
@@ -31,20 +30,41 @@ std::unique_ptr<Story> MakeStory(const std::vector<PlaceRow>& places, int placeC
   return story;
 }
 
-// What the check reports: "pass", "duplicate NAME" or "target TARGET".
-std::string Finding(const Story& story, int* bells = nullptr) {
-  Screen screen;
-  ScriptedKeys keys({});
-  const bool passed = CheckStory(story, screen, keys);
-  if (bells) *bells = keys.bells;
-  if (passed) return "pass";
-  if (RowText(screen, 1).starts_with("Virrhe!")) {
-    std::string name = RowText(screen, 4);
-    return "duplicate " + name.erase(name.find_last_not_of(' ') + 1);
+// What the check found: "pass", "duplicate NAME" or "target TARGET", with
+// the slots it names: "duplicate NAME 3/1" (the later slot, the earlier),
+// "target TARGET 2.1" (place, choice).
+std::string Finding(const Story& story, bool withSlots = false) {
+  const CheckOutcome outcome = CheckStory(story);
+  switch (outcome.finding) {
+    case CheckFinding::Passed:
+      return "pass";
+    case CheckFinding::Duplicate:
+      return "duplicate " + PlaceAt(story, outcome.slot).name.str() +
+             (withSlots ? " " + std::to_string(outcome.slot) + "/" + std::to_string(outcome.earlier) : "");
+    case CheckFinding::UnknownTarget:
+      return "target " + ChoiceAt(PlaceAt(story, outcome.slot), outcome.choice).target.str() +
+             (withSlots ? " " + std::to_string(outcome.slot) + "." + std::to_string(outcome.choice) : "");
   }
-  const std::string line = RowText(screen, 2);
-  const std::string head = "Se mesta taitaapi olla: '";
-  return "target " + line.substr(head.size(), line.rfind("'. Checkaas tiedosto.") - head.size());
+  return "?";
+}
+
+// The start's duplicate scan written plainly, run on past its first match:
+// each slot i against every slot j before the first empty name. Each pair
+// found, once, as (later slot, earlier slot), in the order the scan meets it.
+std::vector<std::pair<int, int>> NestedScanPairs(const Story& story) {
+  const int count = story.PlaceCount;
+  std::vector<std::pair<int, int>> pairs;
+  for (int i = 1; i <= count; ++i) {
+    for (int j = 1; j <= count; ++j) {
+      if (PlaceAt(story, j).name.empty()) break;
+      if (j != i && PlaceAt(story, i).name == PlaceAt(story, j).name) {
+        const std::pair<int, int> pair{std::max(i, j), std::min(i, j)};
+        if (std::find(pairs.begin(), pairs.end(), pair) == pairs.end()) pairs.push_back(pair);
+        break;
+      }
+    }
+  }
+  return pairs;
 }
 
 // The check written as its two plain nested scans.
@@ -54,7 +74,8 @@ std::string NestedScanFinding(const Story& story) {
     for (int j = 1; j <= count; ++j) {
       if (PlaceAt(story, j).name.empty()) break;
       if (j != i && PlaceAt(story, i).name == PlaceAt(story, j).name) {
-        return "duplicate " + PlaceAt(story, i).name.str();
+        return "duplicate " + PlaceAt(story, i).name.str() + " " + std::to_string(std::max(i, j)) + "/" +
+               std::to_string(std::min(i, j));
       }
     }
   }
@@ -68,7 +89,10 @@ std::string NestedScanFinding(const Story& story) {
   }
   for (int i = 1; i <= count; ++i) {
     for (int c = 1; c <= PlaceAt(story, i).choiceCount; ++c) {
-      if (!targetOk[i - 1][c - 1]) return "target " + ChoiceAt(PlaceAt(story, i), c).target.str();
+      if (!targetOk[i - 1][c - 1]) {
+        return "target " + ChoiceAt(PlaceAt(story, i), c).target.str() + " " + std::to_string(i) + "." +
+               std::to_string(c);
+      }
     }
   }
   return "pass";
@@ -93,9 +117,7 @@ TEST(CheckStoryTest, ReportsTheFirstDuplicateBeforeTheFirstEmptyName) {
     SCOPED_TRACE(testing::PrintToString(c.names));
     std::vector<PlaceRow> places;
     for (const std::string& name : c.names) places.push_back({name});
-    int bells = 0;
-    EXPECT_EQ(Finding(*MakeStory(places), &bells), c.finding);
-    EXPECT_EQ(bells, c.finding == "pass" ? 0 : 1);
+    EXPECT_EQ(Finding(*MakeStory(places)), c.finding);
   }
   // Only the loaded slots count.
   EXPECT_EQ(Finding(*MakeStory({{"A"}, {"A"}}, 1)), "pass");
@@ -119,9 +141,7 @@ TEST(CheckStoryTest, ReportsTheFirstUnknownTargetByPlaceThenChoice) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.finding);
-    int bells = 0;
-    EXPECT_EQ(Finding(*MakeStory(c.places), &bells), c.finding);
-    EXPECT_EQ(bells, c.finding == "pass" ? 0 : 1);
+    EXPECT_EQ(Finding(*MakeStory(c.places)), c.finding);
   }
   // A target known only beyond the loaded slots is unknown.
   EXPECT_EQ(Finding(*MakeStory({{"A", 1, {"B"}}, {"B"}}, 1)), "target B");
@@ -142,48 +162,35 @@ TEST(CheckStoryTest, FindsWhatTheNestedScansFind) {
       places.push_back(place);
     }
     auto story = MakeStory(places, placeCount);
-    ASSERT_EQ(Finding(*story), NestedScanFinding(*story)) << "round " << round;
+    ASSERT_EQ(Finding(*story, true), NestedScanFinding(*story)) << "round " << round;
+    std::vector<std::pair<int, int>> refused;
+    for (const RefusedDuplicate& pair : RefusedDuplicates(*story)) refused.push_back({pair.slot, pair.earlier});
+    ASSERT_EQ(refused, NestedScanPairs(*story)) << "round " << round;
   }
 }
 
-TEST(CheckStoryTest, HeadlessRunShowsTheDuplicateMessage) {
-  StoryDir dir;
-  dir.Write("Luola\r\n\r\n 0 \r\nHalli\r\n\r\n 0 \r\nLuola\r\n\r\n 0 \r\n");
-  HeadlessRun run(dir.path, {});
-  EXPECT_EQ(run.status, OrderlyEndStatus);
-  EXPECT_EQ(run.Row(1), "Odotas. M\x84 testailen ja latailen alku systeemei...");
-  EXPECT_EQ(run.Row(2), "Virrhe!");
-  EXPECT_EQ(run.Row(3), "Kahta saman nimist\x84 mestaa ei saa olla! Vaihda nimi\x84!");
-  EXPECT_EQ(run.Row(4), "Sulla on ainakin kaksi sen nimist\x84 mestaa kuins");
-  EXPECT_EQ(run.Row(5), "Luola");
-  EXPECT_EQ(run.Row(6), "");
-  EXPECT_EQ(run.screen.row, 6);
-  EXPECT_EQ(run.keys.bells, 1);
-  EXPECT_EQ(run.keys.waits, 0);
-}
-
-TEST(CheckStoryTest, HeadlessRunRingsBetweenTheTwoLinesOfTheTargetMessage) {
-  StoryDir dir;
-  dir.Write("Luola\r\n\r\n 2 \r\nmene\r\nLuola\r\n\r\nhypp\xe4\xe4\r\nKaivo\r\n\r\n");
-  HeadlessRun run(dir.path, {});
-  const std::string first =
-      "Tsekkaas systeemis et mist\x84 minne menn\x84\x84n. Jotain mestaa ei ookkaan olemas.";
-  EXPECT_EQ(run.status, OrderlyEndStatus);
-  EXPECT_EQ(run.Row(2), first);
-  EXPECT_EQ(run.Row(3), "Se mesta taitaapi olla: 'Kaivo'. Checkaas tiedosto.");
-  EXPECT_EQ(run.Row(4), "");
-  ASSERT_EQ(run.keys.bells, 1);
-  const std::string atBell = run.keys.screensAtBell[0];
-  EXPECT_EQ(RowOf(atBell, 2), Padded(first));
-  EXPECT_EQ(RowOf(atBell, 3), Padded(""));
-}
-
-TEST(CheckStoryTest, AnEmptyTargetShowsTwoApostrophesSideBySide) {
-  StoryDir dir;
-  dir.Write("Luola\r\n\r\n 1 \r\nmene\r\n\r\n\r\n");
-  HeadlessRun run(dir.path, {});
-  EXPECT_EQ(run.Row(3), "Se mesta taitaapi olla: ''. Checkaas tiedosto.");
-  EXPECT_EQ(run.keys.bells, 1);
+TEST(CheckStoryTest, GivesEveryRefusedDuplicateInTheOrderTheScanMeetsIt) {
+  struct Case {
+    std::vector<std::string> names;
+    std::vector<std::pair<int, int>> refused;  // (slot, earlier)
+  } cases[] = {
+      {{"A", "B", "A"}, {{3, 1}}},
+      {{"A", "B", "B", "A"}, {{4, 1}, {3, 2}}},      // met at slot 1, then at slot 2
+      {{"A", "A", "A", "", "A"}, {{2, 1}, {3, 1}, {5, 1}}},
+      {{"A", "", "A", "B", "B"}, {{3, 1}}},          // the B both stand after the empty name
+      {{"B", "A", "", "A", "B"}, {{4, 2}, {5, 1}}},  // each later copy met at itself
+      {{"", "A", "A"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.names));
+    std::vector<PlaceRow> places;
+    for (const std::string& name : c.names) places.push_back({name});
+    std::vector<std::pair<int, int>> refused;
+    for (const RefusedDuplicate& pair : RefusedDuplicates(*MakeStory(places))) {
+      refused.push_back({pair.slot, pair.earlier});
+    }
+    EXPECT_EQ(refused, c.refused);
+  }
 }
 
 }  // namespace

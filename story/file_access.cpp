@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "console/fatal_error.h"
+#include "console/write_all.h"
 
 namespace {
 
@@ -228,22 +229,9 @@ std::string BaseName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Writes all of bytes from offset on; 0 or the errno of the failure. The
-// terminal has its own loop (console/terminal.cpp), where a failed write
-// marks the terminal lost instead of failing a save.
-int WriteAt(int fd, std::string_view bytes, off_t offset) {
-  while (!bytes.empty()) {
-    ssize_t written = pwrite(fd, bytes.data(), bytes.size(), offset);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    if (written == 0) return ENOSPC;
-    bytes.remove_prefix(static_cast<size_t>(written));
-    offset += written;
-  }
-  return 0;
-}
+// Writes all of bytes from offset on; 0 or the errno of the failure, which
+// fails the save with its message.
+int WriteAt(int fd, std::string_view bytes, off_t offset) { return WriteAll(fd, bytes, offset); }
 
 // Failures of the replace that leave the file itself writable: where one of
 // them stops the rename, the file is rewritten in place instead.

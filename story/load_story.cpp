@@ -23,8 +23,6 @@
 
 namespace {
 
-const std::string WaitingLine = "Odotas. M\x84 testailen ja latailen alku systeemei...";
-
 // The bytes being loaded: a file read part by part, or (without a file)
 // bytes already all in the reader.
 struct LoadInput {
@@ -91,37 +89,9 @@ RecordEnd ReadRecord(StoryFileReader& reader, Place& place, RecordTrace& at) {
   return ReadsSettled(reader) ? RecordEnd::Read : RecordEnd::Unsettled;
 }
 
-// One piece of a limit message on the screen, and in the trace's one-line
-// copy, where each line is followed by one blank.
-void Say(Screen& screen, LoadTrace* trace, std::string_view text, bool lineEnd) {
-  WriteText(screen, text, lineEnd);
-  if (!trace) return;
-  trace->refusal.append(text);
-  if (lineEnd) trace->refusal.push_back(' ');
-}
-
-void ReportTooManyPlaces(Screen& screen, LoadTrace* trace, int count) {
-  Say(screen, trace, "No voi SAASTA! Sul on liikaa niit mestoi. T\x84s systeemoinniss maksimi on", false);
-  Say(screen, trace, NumberText(MaxPlaces), false);
-  Say(screen, trace, ".", true);
-  Say(screen, trace, "Sull niit oli siis jopas", false);
-  Say(screen, trace, NumberText(count), false);
-  Say(screen, trace, ".", true);
-}
-
-void ReportTooManyChoices(Screen& screen, LoadTrace* trace, const Place& place) {
-  Say(screen, trace, "Liikaa valintoja mestassa '", false);
-  Say(screen, trace, place.name, false);
-  Say(screen, trace, "'. Maksimi on", false);
-  Say(screen, trace, NumberText(MaxChoices), false);
-  Say(screen, trace, ". Sul on", false);
-  Say(screen, trace, NumberText(place.choiceCount), false);
-  Say(screen, trace, ".", true);
-}
-
 // The records of the input into slots 1, 2, 3, ...; reads more of the file
 // whenever the bytes in do not settle a record.
-bool ReadRecords(Story& story, Screen& screen, KeySource& keys, LoadInput& input, LoadTrace* trace) {
+LoadOutcome ReadRecords(Story& story, LoadInput& input, LoadTrace* trace) {
   StoryFileReader& reader = input.reader;
   int p = 0;
   for (;;) {
@@ -130,11 +100,7 @@ bool ReadRecords(Story& story, Screen& screen, KeySource& keys, LoadInput& input
     ++p;
     if (trace) trace->stopAt = reader.position;
     // Tested before the record is read: a 501st record is never read.
-    if (p > MaxPlaces) {
-      ReportTooManyPlaces(screen, trace, p);
-      keys.Bell();
-      return false;
-    }
+    if (p > MaxPlaces) return {LoadEnd::TooManyPlaces, p};
     Place& place = PlaceAt(story, p);
     const size_t start = reader.position;
     RecordTrace at;
@@ -156,39 +122,52 @@ bool ReadRecords(Story& story, Screen& screen, KeySource& keys, LoadInput& input
       trace->targetAt.push_back(at.targetAt);
       trace->stopAt = at.stopAt;
     }
-    if (end == RecordEnd::TooManyChoices) {
-      ReportTooManyChoices(screen, trace, place);
-      keys.Bell();
-      return false;
-    }
+    if (end == RecordEnd::TooManyChoices) return {LoadEnd::TooManyChoices, p};
     input.longestRecord = std::max(input.longestRecord, reader.position - start);
   }
   story.PlaceCount = p;
-  return true;
+  return {};
 }
 
 }  // namespace
 
-bool LoadStory(Story& story, Screen& screen, KeySource& keys, const std::string& directory) {
-  return LoadStoryInParts(story, screen, keys, directory, 256 << 10, 4 << 20);
+LoadOutcome LoadStory(Story& story, const std::string& directory) {
+  return LoadStoryInParts(story, directory, 256 << 10, 4 << 20);
 }
 
-bool LoadStoryInParts(Story& story, Screen& screen, KeySource& keys, const std::string& directory,
-                      size_t smallestPart, size_t largestPart) {
-  WriteText(screen, WaitingLine, true);
-  keys.ShowScreen();
+LoadOutcome LoadStoryInParts(Story& story, const std::string& directory, size_t smallestPart,
+                             size_t largestPart) {
   auto file = std::make_shared<FileBytes>(OpenStoryFile(directory));
   story.loadedBytes = file;
   LoadInput input{file.get(), PartialFileReader(), smallestPart, largestPart};
-  return ReadRecords(story, screen, keys, input, nullptr);
+  return ReadRecords(story, input, nullptr);
 }
 
-bool LoadStoryBytes(Story& story, Screen& screen, KeySource& keys, std::string_view bytes,
-                    LoadTrace* trace) {
+LoadOutcome LoadStoryBytes(Story& story, std::string_view bytes, LoadTrace* trace) {
   auto mapped = std::make_shared<std::string>(bytes);
   story.loadedBytes = mapped;
   MapFinnishLetters(std::span<char>(mapped->data(), mapped->size()));
   LoadInput input;
   input.reader = StoryFileReader(*mapped);
-  return ReadRecords(story, screen, keys, input, trace);
+  return ReadRecords(story, input, trace);
+}
+
+std::vector<MessagePiece> LimitMessage(const Story& story, const LoadOutcome& outcome) {
+  // The numbers keep the blank of their sign: it parts them from the words.
+  if (outcome.end == LoadEnd::TooManyPlaces) {
+    return {{"No voi SAASTA! Sul on liikaa niit mestoi. T\x84s systeemoinniss maksimi on"},
+            {NumberText(MaxPlaces)},
+            {".", true},
+            {"Sull niit oli siis jopas"},
+            {NumberText(outcome.record)},
+            {".", true}};
+  }
+  const Place& place = PlaceAt(story, outcome.record);
+  return {{"Liikaa valintoja mestassa '"},
+          {place.name.str()},
+          {"'. Maksimi on"},
+          {NumberText(MaxChoices)},
+          {". Sul on"},
+          {NumberText(place.choiceCount)},
+          {".", true}};
 }

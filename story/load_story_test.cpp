@@ -17,12 +17,10 @@ const std::string WaitingLine = "Odotas. M\x84 testailen ja latailen alku systee
 struct Loaded {
   explicit Loaded(const std::string& bytes) {
     dir.Write(bytes);
-    ok = LoadStory(*story, screen, keys, dir.path);
+    ok = LoadStory(*story, dir.path).end == LoadEnd::Loaded;
   }
   StoryDir dir;
   std::unique_ptr<Story> story = std::make_unique<Story>();
-  Screen screen;
-  ScriptedKeys keys{{}};
   bool ok;
 };
 
@@ -43,9 +41,6 @@ TEST(LoadStoryTest, FillsSlotsInFileOrderAndMapsEveryText) {
   EXPECT_EQ(PlaceAt(s, 2).name, "End");
   EXPECT_EQ(PlaceAt(s, 2).choiceCount, -1);
   EXPECT_EQ(PlaceAt(s, 3).name, "");
-  EXPECT_EQ(RowText(plain.screen, 1).substr(0, WaitingLine.size()), WaitingLine);
-  EXPECT_EQ(plain.screen.row, 2);
-  EXPECT_EQ(plain.keys.bells, 0);
 }
 
 TEST(LoadStoryTest, AcceptsUpTo500RecordsAndFiveChoices) {
@@ -65,43 +60,6 @@ TEST(LoadStoryTest, AcceptsUpTo500RecordsAndFiveChoices) {
     EXPECT_TRUE(loaded.ok);
     EXPECT_EQ(loaded.story->PlaceCount, c.placeCount);
   }
-}
-
-TEST(LoadStoryTest, TooManyPlacesEndsWithTheMessageAndOneBell) {
-  StoryDir dir;
-  dir.Write(Repeat(EmptyRecord, 500) + "\r\n");
-  HeadlessRun run(dir.path, {});
-  EXPECT_EQ(run.status, OrderlyEndStatus);
-  EXPECT_EQ(run.Row(1), WaitingLine);
-  EXPECT_EQ(run.Row(2), "No voi SAASTA! Sul on liikaa niit mestoi. T\x84s systeemoinniss maksimi on 500.");
-  EXPECT_EQ(run.Row(3), "Sull niit oli siis jopas 501.");
-  EXPECT_EQ(run.Row(4), "");
-  EXPECT_EQ(run.keys.bells, 1);
-  EXPECT_EQ(run.keys.waits, 0);
-  ASSERT_EQ(run.keys.screensAtBell.size(), 1u);
-  EXPECT_EQ(run.keys.screensAtBell[0], ScreenText(run.screen));  // nothing after the bell
-}
-
-TEST(LoadStoryTest, TooManyChoicesNamesThePlaceMapped) {
-  StoryDir dir;
-  dir.Write("Good\r\n\r\n 0 \r\nP\xe4\xe4\r\nd\r\n 6 \r\n");
-  HeadlessRun run(dir.path, {});
-  EXPECT_EQ(run.status, OrderlyEndStatus);
-  EXPECT_EQ(run.Row(1), WaitingLine);
-  EXPECT_EQ(run.Row(2), "Liikaa valintoja mestassa 'P\x84\x84'. Maksimi on 5. Sul on 6.");
-  EXPECT_EQ(run.Row(3), "");
-  EXPECT_EQ(run.keys.bells, 1);
-}
-
-TEST(LoadStoryTest, ALongNameWrapsThePiecesOfTheMessage) {
-  StoryDir dir;
-  dir.Write(std::string(60, 'x') + "\r\n\r\n 32767 \r\n");
-  HeadlessRun run(dir.path, {});
-  // A piece that does not fit in the rest of the row starts the next row.
-  EXPECT_EQ(run.Row(2), "Liikaa valintoja mestassa '");
-  EXPECT_EQ(run.Row(3), std::string(60, 'x') + "'. Maksimi on 5");
-  EXPECT_EQ(run.Row(4), ". Sul on 32767.");
-  EXPECT_EQ(run.keys.bells, 1);
 }
 
 TEST(LoadStoryTest, BrokenFilesEndInTheFatalStop) {
@@ -166,21 +124,21 @@ TEST(LoadStoryTest, AFileTheUserMayNotReadIsRefused) {
   EXPECT_EQ(code, 0);
 }
 
-// Everything a load leaves behind: the result or failure, the screen, the
-// bells and every field of every slot.
-std::string LoadOutcome(const std::string& directory, size_t firstPart, size_t largestPart) {
+// Everything a load leaves behind: the outcome or failure, with the limit's
+// message, and every field of every slot.
+std::string EverythingLoaded(const std::string& directory, size_t firstPart, size_t largestPart) {
   auto story = std::make_unique<Story>();
-  Screen screen;
-  ScriptedKeys keys{{}};
   std::string outcome;
   try {
-    outcome = LoadStoryInParts(*story, screen, keys, directory, firstPart, largestPart) ? "loaded"
-                                                                                        : "refused";
+    const LoadOutcome loaded = LoadStoryInParts(*story, directory, firstPart, largestPart);
+    outcome = std::to_string(static_cast<int>(loaded.end)) + " " + std::to_string(loaded.record);
+    if (loaded.end != LoadEnd::Loaded) {
+      for (const MessagePiece& piece : LimitMessage(*story, loaded)) outcome += piece.text + (piece.lineEnd ? "\n" : "");
+    }
   } catch (const FatalError& failure) {
     outcome = failure.message;
   }
-  outcome += "|" + std::to_string(story->PlaceCount) + "|" + std::to_string(keys.bells) + "|" +
-             ScreenText(screen);
+  outcome += "|" + std::to_string(story->PlaceCount);
   for (const Place& place : story->places) {
     outcome += "|" + place.name.str() + "|" + place.description.str() + "|" + std::to_string(place.choiceCount);
     for (const Choice& choice : place.choices) {
@@ -215,12 +173,12 @@ TEST(LoadStoryTest, TheSizeOfThePartsReadChangesNothing) {
     SCOPED_TRACE(testing::PrintToString(bytes.substr(0, 80)));
     StoryDir dir;
     dir.Write(bytes);
-    const std::string whole = LoadOutcome(dir.path, 1 << 20, 1 << 20);
+    const std::string whole = EverythingLoaded(dir.path, 1 << 20, 1 << 20);
     for (size_t part : {1, 2, 3, 5, 8}) {
       SCOPED_TRACE(part);
-      EXPECT_EQ(LoadOutcome(dir.path, part, part), whole);
+      EXPECT_EQ(EverythingLoaded(dir.path, part, part), whole);
     }
-    EXPECT_EQ(LoadOutcome(dir.path, 1, 1 << 20), whole);
+    EXPECT_EQ(EverythingLoaded(dir.path, 1, 1 << 20), whole);
   }
 }
 
@@ -278,10 +236,8 @@ TEST(LoadStoryTest, A300MegabyteStoryLoadsUnderA500MegabyteAddressLimit) {
     const rlimit limit{500u << 20, 500u << 20};
     if (setrlimit(RLIMIT_AS, &limit) != 0) return 2;
     auto story = std::make_unique<Story>();
-    Screen screen;
-    ScriptedKeys keys{{}};
     try {
-      if (!LoadStory(*story, screen, keys, dir.path)) return 3;
+      if (LoadStory(*story, dir.path).end != LoadEnd::Loaded) return 3;
     } catch (...) {
       return 4;
     }

@@ -44,23 +44,12 @@ uint64_t StoryFingerprint(const Story& story) {
   return fingerprint;
 }
 
-void SaveStory(const Story& story, Screen& screen, KeySource& keys, const std::string& directory) {
-  ClearWindow(screen);
-  WriteText(screen, "Tallennetaaks? (k/e)", true);
-  char key;
-  do {
-    key = ReadKey(keys);
-  } while (key != 'k' && key != 'K' && key != 'e' && key != 'E');
-  if (key == 'e' || key == 'E') return;
-
-  ClearWindow(screen);
-  WriteText(screen, "Odota. Tallennan seikkailua...", true);
-  keys.ShowScreen();
+SaveOutcome SaveStory(const Story& story, const std::string& directory) {
   const std::string bytes = StoryFileBytes(story);
   try {
     ReplaceStoryFile(directory, bytes);
-  } catch (FatalError& failure) {
-    failure.rescuePath = WriteRescueFile(directory, bytes);
-    throw;
+  } catch (const FatalError& failure) {
+    return {false, failure.message, WriteRescueFile(directory, bytes)};
   }
+  return {};
 }

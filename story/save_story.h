@@ -1,20 +1,25 @@
-// The save dialogue: asks "Tallennetaaks? (k/e)" and on k or K writes all 500
-// slots to "story.ini" of the given directory; and the story in file form.
+// Saving: all 500 slots to "story.ini" of the given directory, and the story
+// in file form. Nothing is written to the screen: the outcome says what
+// happened, and the caller tells the user.
 #ifndef SEIKKAILU_STORY_SAVE_STORY_H_
 #define SEIKKAILU_STORY_SAVE_STORY_H_
 
 #include <cstdint>
 #include <string>
 
-#include "console/key_source.h"
-#include "console/screen.h"
 #include "story/story.h"
 
-// The saving line is shown before the file is written. Throws FatalError
-// with the message of a failed write; story.ini is then as ReplaceStoryFile
-// leaves it, and the error's rescuePath names the rescue file that holds the
-// story (empty when none could be written).
-void SaveStory(const Story& story, Screen& screen, KeySource& keys, const std::string& directory);
+struct SaveOutcome {
+  bool saved = true;
+  // Not saved: the failure's message ("Disk full", ...), story.ini is as
+  // ReplaceStoryFile leaves it, and rescuePath names the rescue file that
+  // holds the story (empty when none could be written).
+  std::string message;
+  std::string rescuePath;
+};
+
+// Memory that runs out throws std::bad_alloc.
+[[nodiscard]] SaveOutcome SaveStory(const Story& story, const std::string& directory);
 
 // The whole story in file form: all slots, used or not, and of each place
 // only the choices up to its count.

@@ -12,7 +12,6 @@
 #include "console/fatal_error.h"
 #include "story/file_access.h"
 #include "story/load_story.h"
-#include "tests/recorded_screen.h"
 #include "tests/story_dir.h"
 
 namespace {
@@ -48,9 +47,7 @@ std::unique_ptr<Story> RichStory() {
 TEST(SaveStoryTest, WritesAllSlotsAndReadsBackToTheSameBytes) {
   StoryDir dir;
   auto story = RichStory();
-  Screen screen;
-  ScriptedKeys keys({"k"});
-  SaveStory(*story, screen, keys, dir.path);
+  ASSERT_TRUE(SaveStory(*story, dir.path).saved);
   const std::string saved = dir.Read();
   const std::string expected =
       "\"Luola, it\x84inen\"\r\n \"Pime\x84\", kylm\x84 \r\n 2 \r\n"
@@ -62,8 +59,7 @@ TEST(SaveStoryTest, WritesAllSlotsAndReadsBackToTheSameBytes) {
 
   auto loadedStory = std::make_unique<Story>();
   Story& loaded = *loadedStory;
-  Screen loadScreen;
-  ASSERT_TRUE(LoadStory(loaded, loadScreen, keys, dir.path));
+  ASSERT_EQ(LoadStory(loaded, dir.path).end, LoadEnd::Loaded);
   EXPECT_EQ(loaded.PlaceCount, 500);
   EXPECT_EQ(PlaceAt(loaded, 1).name, PlaceAt(*story, 1).name);
   EXPECT_EQ(PlaceAt(loaded, 2).name, " ovi");
@@ -100,31 +96,18 @@ TEST(SaveStoryTest, AnsweringNoLeavesTheFileAsItWas) {
   }
 }
 
-TEST(SaveStoryTest, TheDialogueStaysInsideTheWindow) {
-  for (std::string answer : {"e", "k"}) {
-    SCOPED_TRACE(answer);
-    StoryDir dir;
-    Screen screen;
-    for (int r = 0; r < ScreenRows; ++r) screen.cells[r].fill('#');
-    SetWindow(screen, 7, 20);
-    ScriptedKeys keys({Checkpoint("question"), KeyDown, KeyEnter, Checkpoint("keys ignored"), answer},
-                      &screen);
-    auto story = std::make_unique<Story>();
-    SaveStory(*story, screen, keys, dir.path);
-    ASSERT_EQ(keys.waits, 3);
-    const std::string& question = keys.At("question").text;
-    EXPECT_EQ(TextAt(question, 7, 1, 21), "Tallennetaaks? (k/e) ");
-    EXPECT_EQ(keys.At("keys ignored").text, question);
-    const std::string top = answer == "k" ? "Odota. Tallennan seikkailua..." : "Tallennetaaks? (k/e)";
-    EXPECT_EQ(RowText(screen, 7), top + std::string(80 - top.size(), ' '));
-    EXPECT_EQ(RowText(screen, 8), std::string(80, ' '));
-    EXPECT_EQ(RowText(screen, 6), std::string(80, '#'));
-    EXPECT_EQ(RowText(screen, 21), std::string(80, '#'));
-    EXPECT_EQ(RowText(screen, 25), std::string(80, ' '));
-    EXPECT_EQ(screen.row, 8);
-    EXPECT_EQ(screen.column, 1);
-    EXPECT_EQ(std::filesystem::exists(dir.File()), answer == "k");
-  }
+// A save that fails says why and where the story went instead.
+TEST(SaveStoryTest, AFailedSaveGivesItsMessageAndTheRescueFile) {
+  StoryDir dir;
+  std::filesystem::create_directory(dir.File());  // story.ini cannot be replaced
+  auto story = RichStory();
+  const SaveOutcome outcome = SaveStory(*story, dir.path);
+  EXPECT_FALSE(outcome.saved);
+  EXPECT_EQ(outcome.message, "Path/File access error");
+  ASSERT_FALSE(outcome.rescuePath.empty());
+  EXPECT_EQ(ReadFileBytesOf(outcome.rescuePath), StoryFileBytes(*story));
+  std::filesystem::remove(outcome.rescuePath);
+  EXPECT_TRUE(std::filesystem::is_directory(dir.File()));
 }
 
 TEST(SaveStoryTest, KeepsTheModeAndReplacesTheFileALinkLeadsTo) {
@@ -191,15 +174,6 @@ TEST(SaveStoryTest, AFileSizeLimitIsDiskFullWithNoRescue) {
   EXPECT_EQ(dir.Read(), SmallStory);
   EXPECT_EQ(dir.Listing(), "home\nstory.ini\n");
   EXPECT_TRUE(std::filesystem::is_empty(dir.File("home")));
-}
-
-TEST(SaveStoryTest, TheLoadingAndTheSavingLineAreShownBeforeTheWork) {
-  StoryDir dir;
-  dir.Write(SmallStory);
-  HeadlessRun run(dir.path, Answer("k"));
-  ASSERT_EQ(run.keys.screensShown.size(), 2u);
-  EXPECT_EQ(run.keys.screensShown[0].substr(0, 80).substr(0, 7), "Odotas.");
-  EXPECT_EQ(run.keys.screensShown[1].substr(6 * 81, 80).substr(0, 30), "Odota. Tallennan seikkailua...");
 }
 
 std::vector<std::string> RescueFiles(const std::string& folder) {

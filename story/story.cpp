@@ -1,5 +1,7 @@
 #include "story/story.h"
 
+#include "story/name_index.h"
+
 void EmptyPlace(Place& place) { place = Place{}; }
 
 bool IsEmptyPlace(const Place& place) {
@@ -10,7 +12,7 @@ bool IsEmptyPlace(const Place& place) {
 }
 
 int FindPlace(const Story& story, std::string_view name, int skip) {
-  for (int p = 1; p <= MaxPlaces; ++p)
-    if (p != skip && PlaceAt(story, p).name == name) return p;
-  return 0;
+  const NameIndex index = IndexNames(story, MaxPlaces);
+  const int first = FirstSlotNamed(index, name);
+  return first != 0 && first == skip ? NextSlotNamed(index, first) : first;
 }

@@ -30,7 +30,10 @@ struct Place {
 
 struct Story {
   std::array<Place, MaxPlaces> places;
-  int PlaceCount = 0;  // records read by the load; read only by the check
+  // The records read by the load; set by it alone. The start-up check and
+  // the reports look only at slots 1 to PlaceCount; the editor, the player
+  // and saving use every slot and never read it.
+  int PlaceCount = 0;
   // The loaded file's bytes, which loaded texts refer to; shared by copies.
   std::shared_ptr<const void> loadedBytes;
 };
@@ -53,7 +56,8 @@ void EmptyPlace(Place& place);
 bool IsEmptyPlace(const Place& place);
 
 // The first slot, 1..MaxPlaces in ascending order and other than skip, whose
-// name is name (byte for byte); 0 when there is none.
+// name is name (byte for byte); 0 when there is none. Looks the name up in a
+// NameIndex of all slots (story/name_index.h) built for this one call.
 int FindPlace(const Story& story, std::string_view name, int skip = 0);
 
 #endif  // SEIKKAILU_STORY_STORY_H_

@@ -58,7 +58,10 @@ run 0 '^digraph story {' '' map
 run 0 '^<!DOCTYPE html>$' '' html
 run 2 '' '^seikkailu: missing.ini: File not found$' html missing.ini
 run 2 '' "^seikkailu: unknown command 'oma.ini'" oma.ini
-run 2 '' '^Usage: seikkailu' --bogus
+run 2 '' "^seikkailu: unknown option '--bogus'$" --bogus
+# A wrong command line: the mistake and where to look, not the whole usage.
+[ "$(cat "$work/err")" = "seikkailu: unknown option '--bogus'
+Try 'seikkailu --help'." ] || fail "--bogus: stderr is not the two lines: $(head -c 200 "$work/err")"
 run 2 '' "^seikkailu: too many arguments for check: 'b'" check a b
 
 # The editor needs a terminal; without one it says so and ends.

@@ -56,23 +56,31 @@ th_check "80 x 24: the farewell" th_equals "$(th_row 12)" "$farewell"
 th_check "80 x 24: cursor on a fresh line" th_equals "$(th_cursor)" "0,12,1"
 th_check "80 x 24: terminal mode kept" th_stty_kept
 
-# Keys typed while the notice shows are thrown away: Down, Right and Esc
-# would move the marker, change the count and open the save question.
+# Keys typed while the notice shows are thrown away: Up, Right and Esc
+# would move the marker to the place number, show place 2 and open the save
+# question.
 dir=$(example_dir blind)
 th_start blind "$dir" "$program"
 wait_for " Tuhoa mesta"
 before=$(th_capture)
+# The form one line down: what a Down sent after the blind keys must give.
+th_keys Down
+wait_for "*Selite:"
+down=$(th_capture)
+th_keys Up
+wait_for "*(Mestan Nimi):"
 th_resize 70 20
 th_wait_text "Ikkuna on liian pieni:" && th_settle
-th_keys Down Right
+th_keys Up Right
 th_keys Escape
-sleep 0.3  # past the Esc delay, while the window is still small
+sleep 0.3  # past the Esc delay, so that the Esc too is read while the window is small
 th_resize 80 25
 th_check "blind keys: the form comes back" th_wait_equals "$before" th_capture
-sleep 0.3 && th_settle
-th_check "blind keys: the form unchanged" th_equals "$(th_capture)" "$before"
+# The keys are read in order: once the Down shows, the blind keys have all
+# been read, and any of them that acted would show too.
 th_keys Down
-th_check "blind keys: keys act again" th_wait_text "*Selite:"
+th_check "blind keys: keys act again" th_wait_text "*Selite:" && th_settle
+th_check "blind keys: nothing else acted" th_equals "$(th_capture)" "$down"
 leave "blind keys"
 th_check "blind keys: story.ini untouched" cmp -s "$dir/story.ini" "$example"
 
@@ -105,18 +113,35 @@ dir=$(example_dir paste)
 th_start paste "$dir" "$program"
 wait_for " Tuhoa mesta"
 before=$(th_capture)
+# The form one line down: what a Down sent after the paste must give.
+th_keys Down
+wait_for "*Selite:"
+down=$(th_capture)
+th_keys Up
+wait_for "*(Mestan Nimi):"
 th_tmux set-buffer -b lines $'uusi\nnimi\n \n'
 th_tmux paste-buffer -p -b lines -t paste
-sleep 0.2 && th_settle
-th_check "paste on the form: nothing happens" th_equals "$(th_capture)" "$before"
+# Keys are read in order: once the Down shows, the paste has been read.
+th_keys Down
+th_check "paste on the form: a key after it acts" th_wait_text "*Selite:" && th_settle
+th_check "paste on the form: nothing else happens" th_equals "$(th_capture)" "$down"
 th_check "paste on the form: no line editor" th_equals "$(th_cursor_flag)" 0
+th_keys Up
+wait_for "*(Mestan Nimi):"
 th_keys Enter
 th_wait_equals 1 th_cursor_flag
 th_tmux paste-buffer -p -b lines -t paste
 th_check "paste in the line editor: one line" th_wait_equals "*(Mestan Nimi): Mökin pihauusinimi" th_row 8
-sleep 0.2 && th_settle
-th_check "paste in the line editor: still editing, cursor behind the text" \
-  th_equals "$(th_cursor)" "35,7,1"
+# A character typed after the paste shows once the paste has been read whole
+# (the paste's last line, a blank, stands before it); a line end of the paste
+# taken as Enter would have ended the edit.
+th_keys -l "x"
+th_check "paste in the line editor: a character after it is typed" \
+  th_wait_equals "*(Mestan Nimi): Mökin pihauusinimi x" th_row 8 && th_settle
+th_keys BSpace
+th_check "paste in the line editor: still editing" \
+  th_wait_equals "*(Mestan Nimi): Mökin pihauusinimi" th_row 8 && th_settle
+th_check "paste in the line editor: cursor behind the text" th_equals "$(th_cursor)" "35,7,1"
 th_check "paste in the line editor: the rest of the form as it was" \
   th_equals "$(th_rows 9 25)" "$(sed -n 9,25p <<< "$before")"
 th_keys Enter
@@ -133,9 +158,13 @@ th_keys Up Up
 wait_for "*Tuhoa mesta"
 th_keys -H 0d 1b
 th_check "burst: the next place moved up" th_wait_text " (Mestan Nimi): Sauna"
-sleep 0.3 && th_settle
-th_check "burst: no save question" shows_not "Tallennetaaks"
 th_check "burst: the marker stays on the delete line" th_shows "*Tuhoa mesta"
+# Down wraps from the delete line to the place number. Keys are read in
+# order, so once it shows the Esc has been read too.
+th_keys Down
+th_check "burst: a key after it acts" th_wait_text "*MestaNro: 1" && th_settle
+th_check "burst: no save question" shows_not "Tallennetaaks"
+th_check "burst: still the place that moved up" th_shows " (Mestan Nimi): Sauna"
 leave "burst"
 
 # Ctrl+Z and fg in a shell with job control; then the prompt after each kind

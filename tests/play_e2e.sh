@@ -1,8 +1,9 @@
 # The player in a real terminal (tmux): "seikkailu play" through the example
 # story to its ending and the farewell screen; a start place by number and by
 # a name with ä; F5 in the editor and the offer after the save question; a bad
-# number and an unknown name end with status 2, one line on standard error
-# and the terminal mode given back.
+# number, the number of an empty slot and an unknown name (an escape in it
+# shown escaped) end with status 2, one line on standard error and the
+# terminal mode given back.
 # Usage: bash play_e2e.sh PATH-TO-SEIKKAILU SOURCE-DIR
 source "$(dirname "$0")/tmux_harness.sh"; th_begin "$@"
 
@@ -115,5 +116,8 @@ bad_place() {
 }
 bad_place bad-number 501 "seikkailu play: no place 501: a place number is 1 to 500"
 bad_place bad-name "Mökki" "seikkailu play: no place named 'Mökki'"
+bad_place empty-slot 6 "seikkailu play: no place 6: slot 6 is empty"
+# An escape sequence in the name reaches standard error escaped, never raw.
+bad_place escaped-name $'\e[31mRed' "seikkailu play: no place named '\\x1b[31mRed'"
 
 th_done

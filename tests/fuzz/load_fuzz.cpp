@@ -31,21 +31,21 @@ bool Shows(const Screen& screen, const std::string& text) {
   return ScreenText(screen).find(text) != std::string::npos;
 }
 
-// Everything a load leaves behind: the result or failure, the screen and
-// every loaded slot.
-std::string LoadOutcome(size_t smallestPart, size_t largestPart) {
+// Everything a load leaves behind: the outcome or failure, with the limit's
+// message, and every loaded slot.
+std::string EverythingLoaded(size_t smallestPart, size_t largestPart) {
   auto story = std::make_unique<Story>();
-  Screen screen;
-  ScriptedKeys keys({});
   std::string outcome;
   try {
-    outcome = LoadStoryInParts(*story, screen, keys, Directory(), smallestPart, largestPart) ? "loaded"
-                                                                                            : "refused";
+    const LoadOutcome loaded = LoadStoryInParts(*story, Directory(), smallestPart, largestPart);
+    outcome = std::to_string(static_cast<int>(loaded.end)) + " " + std::to_string(loaded.record);
+    if (loaded.end != LoadEnd::Loaded) {
+      for (const MessagePiece& piece : LimitMessage(*story, loaded)) outcome += piece.text + (piece.lineEnd ? "\n" : "");
+    }
   } catch (const FatalError& failure) {
     outcome = failure.message;
   }
-  outcome += "|" + std::to_string(story->PlaceCount) + "|" + std::to_string(keys.bells) + "|" +
-             ScreenText(screen);
+  outcome += "|" + std::to_string(story->PlaceCount);
   for (int p = 1; p <= MaxPlaces && (p <= story->PlaceCount || p == 1); ++p) {
     const Place& place = PlaceAt(*story, p);
     outcome += "|" + place.name.str() + "|" + place.description.str() + "|" + std::to_string(place.choiceCount);
@@ -77,6 +77,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   const size_t part = size ? data[0] % 7 + 1 : 1;
-  if (LoadOutcome(part, part * 3) != LoadOutcome(1 << 20, 1 << 20)) abort();
+  if (EverythingLoaded(part, part * 3) != EverythingLoaded(1 << 20, 1 << 20)) abort();
   return 0;
 }

@@ -12,7 +12,6 @@
 #include <unistd.h>
 
 #include "console/fatal_error.h"
-#include "console/scripted_keys.h"
 #include "story/file_access.h"
 #include "story/load_story.h"
 #include "story/save_story.h"
@@ -66,10 +65,8 @@ bool SamePlaces(const Story& a, const Story& b) {
 
 // Loads story.ini of the fuzz directory; false when the load refused it.
 bool Load(Story& story) {
-  Screen screen;
-  ScriptedKeys keys({});
   try {
-    return LoadStory(story, screen, keys, Directory());
+    return LoadStory(story, Directory()).end == LoadEnd::Loaded;
   } catch (const FatalError&) {
     return false;
   }

@@ -1,0 +1,44 @@
+// What the start, the check, the save and the offer to play say on the
+// screen: the loading line, the refusals of the load and of the check with
+// their bell, the save question, the saving line and the offer. The one
+// place where these phases write, ring the bell or wait for a yes or a no.
+// Each text is written at the cursor, as the phase before left it.
+#ifndef SEIKKAILU_APP_DIALOGS_H_
+#define SEIKKAILU_APP_DIALOGS_H_
+
+#include <string_view>
+
+#include "console/key_source.h"
+#include "console/screen.h"
+#include "story/check_story.h"
+#include "story/load_story.h"
+#include "story/story.h"
+
+// "Odotas. Mä testailen ja latailen alku systeemei..." with a line end, then
+// the screen is shown: reading a big file takes a while.
+void ShowLoadingLine(Screen& screen, KeySource& keys);
+
+// The message of a broken limit (LimitMessage), then one bell.
+// REQUIRES: outcome.end is not Loaded; story as the load left it.
+void ShowLoadRefusal(const Story& story, const LoadOutcome& outcome, Screen& screen, KeySource& keys);
+
+// A duplicate: four lines ending in the shared name, then one bell. An
+// unknown target: one line, one bell, then the line that names the target.
+// REQUIRES: outcome.finding is not Passed.
+void ShowCheckRefusal(const Story& story, const CheckOutcome& outcome, Screen& screen, KeySource& keys);
+
+// Writes the question with a line end and waits for k, K, e or E; every
+// other key is ignored and nothing is written meanwhile. True for k or K.
+[[nodiscard]] bool AskYesNo(Screen& screen, KeySource& keys, std::string_view question);
+
+// The window cleared, then "Tallennetaaks? (k/e)"; true for yes.
+[[nodiscard]] bool AskSave(Screen& screen, KeySource& keys);
+
+// The window cleared, then "Odota. Tallennan seikkailua..." with a line
+// end, then the screen is shown: a save may take a while.
+void ShowSavingLine(Screen& screen, KeySource& keys);
+
+// "Ajetaanks seikkailu??? (k/e)" at the cursor; true for yes.
+[[nodiscard]] bool AskPlay(Screen& screen, KeySource& keys);
+
+#endif  // SEIKKAILU_APP_DIALOGS_H_
