@@ -241,9 +241,7 @@ const std::string ModelStory =
 
 std::unique_ptr<Story> LoadModelStory() {
   auto story = std::make_unique<Story>();
-  Screen screen;
-  ScriptedKeys keys({});
-  EXPECT_TRUE(LoadStoryBytes(*story, screen, keys, ModelStory));
+  EXPECT_EQ(LoadStoryBytes(*story, ModelStory).end, LoadEnd::Loaded);
   return story;
 }
 
