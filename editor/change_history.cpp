@@ -10,6 +10,8 @@ template <class... Visitors>
 struct Overloaded : Visitors... {
   using Visitors::operator()...;
 };
+template <class... Visitors>
+Overloaded(Visitors...) -> Overloaded<Visitors...>;
 
 void SetText(Story& story, const TextChange& change, bool forwards) {
   FieldText(story, change.place, change.field, change.choice) = forwards ? change.after : change.before;
@@ -66,7 +68,10 @@ void MakeChange(ChangeHistory& history, Story& story, Change change) {
   ++history.applied;
   history.undone.clear();
   history.done.push_back(std::move(change));
-  if (history.done.size() > MaxRememberedChanges) history.done.pop_front();
+  if (history.done.size() > MaxRememberedChanges) {
+    history.done.pop_front();
+    ++history.forgotten;
+  }
 }
 
 const Change* UndoChange(ChangeHistory& history, Story& story) {

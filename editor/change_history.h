@@ -78,6 +78,7 @@ struct ChangeHistory {
   // Changes, undos and redos applied so far: it moves exactly when the
   // tables change, so a caller can tell after each key whether they did.
   uint64_t applied = 0;
+  uint64_t forgotten = 0;  // changes dropped beyond MaxRememberedChanges
 };
 
 // Applies the change to the story and remembers it; the changes that could
