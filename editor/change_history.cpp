@@ -40,7 +40,8 @@ void Apply(Story& story, Change& change, bool forwards) {
                  [&](LinkedRename& c) {
                    const StoryText& name = forwards ? c.after : c.before;
                    PlaceAt(story, c.place).name = name;
-                   for (ChoiceSpot link : c.links) ChoiceAt(PlaceAt(story, link.place), link.choice).target = name;
+                   for (ChoiceSpot link : c.links)
+                     ChoiceAt(PlaceAt(story, link.place), link.choice).target = name;
                  },
                  [&](MadeTarget& c) {
                    SetText(story, c.target, forwards);

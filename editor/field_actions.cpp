@@ -27,7 +27,9 @@ void EditText(EditorRun& run, int field) {
   const StoryText& text = FieldText(run.story, state.CurPlace, field, state.CurChoice);
   std::string typed = text.str();
   EditField(run, field, typed);
-  if (text != typed) MakeChange(run.history, run.story, TextChange{state.CurPlace, field, state.CurChoice, text, typed});
+  if (text != typed) {
+    MakeChange(run.history, run.story, TextChange{state.CurPlace, field, state.CurChoice, text, typed});
+  }
 }
 
 void EnterPlaceNumber(EditorRun& run) {
@@ -107,7 +109,9 @@ void EditTarget(EditorRun& run) {
   const int slot = typed.empty() ? 0 : FirstEmptySlot(story, state.CurPlace);
   ClearWindow(run.screen);
   WriteText(run.screen, RefusedTarget, true);
-  if (slot) WriteGlyphs(run.screen, NoteWithText("Paina k, niin tehd\x84\x84n uus mesta '", typed, "'. Muu nappi peruu."));
+  if (slot) {
+    WriteGlyphs(run.screen, NoteWithText("Paina k, niin tehd\x84\x84n uus mesta '", typed, "'. Muu nappi peruu."));
+  }
   run.keys.Bell();
   std::string key = run.keys.WaitKey();
   while (slot && key == KeyCtrlL) key = run.keys.WaitKey();
