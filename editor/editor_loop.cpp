@@ -157,14 +157,15 @@ bool EditorPass(EditorRun& run, const AfterChange& afterChange) {
 }  // namespace
 
 void RunEditor(Story& story, Screen& screen, KeySource& keys, ChangeHistory& history,
-               const AfterChange& afterChange) {
+               const AfterChange& afterChange, const std::function<void()>& afterPass) {
   EditorState state;
   EditorRun run{story, screen, keys, state, history};
   while (EditorPass(run, afterChange)) {
+    if (afterPass) afterPass();
   }
 }
 
-void RunEditor(Story& story, Screen& screen, KeySource& keys) {
+void RunEditor(Story& story, Screen& screen, KeySource& keys, const std::function<void()>& afterPass) {
   ChangeHistory history;
-  RunEditor(story, screen, keys, history);
+  RunEditor(story, screen, keys, history, {}, afterPass);
 }
