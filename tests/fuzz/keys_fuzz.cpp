@@ -117,12 +117,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   int status = RunProgram(screen, keys, Directory());
   if (status != OrderlyEndStatus && status != TerminalLostStatus) abort();
-  // A run that lost its keys with edits made leaves a rescue file: not kept.
+  // A run leaves backups, and a run that lost its keys a rescue file and a
+  // journal, which the next run would offer: none is kept, so every input
+  // starts from the example alone.
+  std::vector<std::filesystem::path> left;
   for (const auto& entry : std::filesystem::directory_iterator(Directory())) {
-    if (entry.path().filename().string().rfind("story.ini.rescue-", 0) == 0) {
-      std::filesystem::remove(entry.path());
-    }
+    if (entry.path().filename() != "story.ini") left.push_back(entry.path());
   }
+  for (const auto& path : left) std::filesystem::remove_all(path);
   if (screen.row < 1 || screen.row > ScreenRows || screen.column < 1 ||
       screen.column > PastEndColumn) {
     abort();
