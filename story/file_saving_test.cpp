@@ -24,6 +24,7 @@
 #include "story/recovery.h"
 #include "story/save_points.h"
 #include "story/save_story.h"
+#include "tests/sanitizer_build.h"
 #include "tests/story_dir.h"
 
 namespace {
@@ -716,14 +717,6 @@ TEST(SaveFileTest, ARewriteKilledAtAnyStepLeavesAWholeStoryOrOffersOne) {
   EXPECT_GT(whole, 0);
   EXPECT_GT(offered, 0);
 }
-
-#if defined(__SANITIZE_ADDRESS__)
-#define SEIKKAILU_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define SEIKKAILU_ASAN 1
-#endif
-#endif
 
 // A 100 MB story saved and rescued under an address-space limit of 1.3 times
 // its size beyond what the process held before it was loaded: the save
