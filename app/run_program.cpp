@@ -11,6 +11,7 @@
 #include "app/dialogs.h"
 #include "app/play_offer.h"
 #include "console/fatal_error.h"
+#include "editor/change_history.h"
 #include "editor/editor_loop.h"
 #include "editor/title_screen.h"
 #include "story/check_story.h"
@@ -126,7 +127,10 @@ int RunPhases(Session& session, Screen& screen, KeySource& keys, const std::stri
   }
   session.loaded = true;
   ShowTitleScreen(screen);
-  RunEditor(story, screen, keys, [&] { KeepJournal(session, keys); });
+  // The journal is written after each key that changed the tables, so a key
+  // that only moves costs no look at the story.
+  ChangeHistory history;
+  RunEditor(story, screen, keys, history, [&](const Story&) { KeepJournal(session, keys); });
   SaveDialogue(story, screen, keys, session.file, session.buffers);
   // Saved, or its edits declined: from here nothing is left to rescue.
   session.loaded = false;

@@ -21,9 +21,9 @@
 
 // The key strings the phases act on.
 inline const std::string KeyUp{'\0', 'H'}, KeyDown{'\0', 'P'}, KeyLeft{'\0', 'K'},
-    KeyRight{'\0', 'M'}, KeyF1{'\0', ';'}, KeyF5{'\0', '?'};
+    KeyRight{'\0', 'M'}, KeyF1{'\0', ';'}, KeyF2{'\0', '<'}, KeyF5{'\0', '?'};
 inline const std::string KeyEnter = "\r", KeyEsc = "\x1b", KeyBackspace = "\b", KeySpace = " ";
-inline const std::string KeyCtrlL = "\x0c";
+inline const std::string KeyCtrlL = "\x0c", KeyCtrlR = "\x12", KeyCtrlU = "\x15";
 // Moving about a story and inside the line editor.
 inline const std::string KeyF3{'\0', '='}, KeyF4{'\0', '>'}, KeyHome{'\0', 'G'}, KeyEnd{'\0', 'O'},
     KeyDelete{'\0', 'S'};

@@ -7,17 +7,26 @@
 
 #include "console/key_source.h"
 #include "console/screen.h"
-#include "editor/editor_state.h"
+#include "editor/change_history.h"
 #include "story/story.h"
 
-// Runs passes from the initial state until Esc; changes the story in place.
-// F5 plays the story as it stands from the current place and then draws the
-// title screen's frame again; the state is kept. Ctrl+F, F3, F4, Backspace
-// and Tab find the way about the story (editor/navigation.h); the jumps
-// that Backspace goes back over are kept for the whole run. afterPass, when
-// given, is called after every pass that did not end the editor, so that the
-// caller can keep what the story holds now (a crash journal); it must not
-// change the story or the screen.
+// Called once after each key whose action changed the story tables (a
+// change, an undo or a redo), with the tables already holding it.
+using AfterChange = std::function<void(const Story&)>;
+
+// Runs passes from the initial state until Esc; changes the story in place,
+// every change through history, which the run's undo and redo use. F5 plays
+// the story as it stands from the current place and then draws the title
+// screen's frame again; the state and the history are kept. Ctrl+F, F3,
+// F4, Backspace and Tab find the way about the story (editor/navigation.h);
+// the jumps that Backspace goes back over are kept for the whole run. afterPass, when
+// given, is called after every pass that did not end the editor, after
+// afterChange, so that the caller can keep what the story holds now (a
+// crash journal); neither may change the story or the screen.
+void RunEditor(Story& story, Screen& screen, KeySource& keys, ChangeHistory& history,
+               const AfterChange& afterChange = {}, const std::function<void()>& afterPass = {});
+
+// The same with a history of its own, which ends with the run.
 void RunEditor(Story& story, Screen& screen, KeySource& keys, const std::function<void()>& afterPass = {});
 
 #endif  // SEIKKAILU_EDITOR_EDITOR_LOOP_H_

@@ -336,6 +336,24 @@ TEST(NavigationTest, ADeletionShiftsTheRememberedPlacesAndAChoiceLineWithoutChoi
   EXPECT_EQ(MarkerRow(t.At("landed").text), 11);
 }
 
+TEST(NavigationTest, AnUndoThatShowsAnotherPlaceIsAJumpAndAnUndoneDeletionShiftsBack) {
+  EditorSession s;
+  FillYard(s);
+  s.Run(Keys({{KeyDown, KeyEnter, KeyEnd, "!", KeyEnter},  // place 1's description changed
+              {KeyUp, KeyUp}, GoToNumber(3),               // a jump from 1 to 3
+              {KeyCtrlU, Checkpoint("undone"), KeyBackspace, Checkpoint("back to 3")},
+              // Delete place 2, then undo: the remembered place 3 comes back with it.
+              GoToNumber(2), {KeyUp, KeyEnter, Checkpoint("deleted"), KeyCtrlU, Checkpoint("deletion undone"),
+                              KeyBackspace, Checkpoint("back to Kaivo"), KeyBackspace, Checkpoint("back to 1")}}));
+  EXPECT_EQ(PlaceShown(s.At("undone").text), "1   ");
+  EXPECT_EQ(PlaceShown(s.At("back to 3").text), "3   ");
+  EXPECT_EQ(RowOf(s.At("deleted"), 8), Padded(" (Mestan Nimi): Kaivo"));
+  EXPECT_EQ(RowOf(s.At("deletion undone"), 8), Padded(" (Mestan Nimi): Sauna"));
+  EXPECT_EQ(PlaceShown(s.At("back to Kaivo").text), "3   ");
+  EXPECT_EQ(RowOf(s.At("back to Kaivo"), 8), Padded(" (Mestan Nimi): Kaivo"));
+  EXPECT_EQ(PlaceShown(s.At("back to 1").text), "1   ");
+}
+
 TEST(NavigationTest, F4ListsTheChoicesThatLeadHere) {
   EditorSession s;
   FillYard(s);
