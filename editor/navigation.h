@@ -22,7 +22,8 @@ struct Navigation {
   JumpList jumps;
   std::string lastSearch;  // empty until the first search
   // The last search's hits and list; their room is kept for the next one,
-  // so that F3 after F3 allocates nothing.
+  // so that F3 after F3 allocates nothing. The list's texts are views into
+  // the story, read only while it is shown.
   std::vector<SearchHit> hits;
   ListView list;
 };
