@@ -57,6 +57,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     line.kind = CommandKind::Html;
   } else if (command == "play") {
     line.kind = CommandKind::Play;
+  } else if (command == "fix") {
+    // Like the editor, always on story.ini in the current directory.
+    if (words.size() > 1) return Mistake("too many arguments for fix: " + QuotedArgument(words[1]));
+    return Kind(CommandKind::Fix);
   } else if (command.ends_with(".ini")) {
     return Mistake("unknown command " + QuotedArgument(command) +
                    " (the editor always works on story.ini in the current directory)");
@@ -79,6 +83,7 @@ std::string UsageText() {
          "To start a new story, create an empty story.ini (touch story.ini) and run seikkailu.\n"
          "\n"
          "Commands:\n"
+         "  fix            edit story.ini even when the start refuses it; F8 shows each problem\n"
          "  check [FILE]   list every problem of a story file (default story.ini)\n"
          "  map [FILE]     write the story as a Graphviz graph:  seikkailu map | dot -Tsvg -o map.svg\n"
          "  play [PLACE]   play the story in story.ini, from place 1 or from PLACE\n"
@@ -89,13 +94,16 @@ std::string UsageText() {
          "Editor keys: Up/Down move between the lines of the form; Left/Right change the\n"
          "place, the choice count or the choice; Enter edits a line (Enter keeps, Esc undoes),\n"
          "goes to a place number or deletes the place; Space follows a choice;\n"
-         "F5 plays the story from the place shown; Esc leaves, then k saves and e does not,\n"
+         "F5 plays the story from the place shown; F8 goes to the next problem that would\n"
+         "stop the next start; Esc leaves, then k saves, e does not and Esc goes back,\n"
          "and k at \"Ajetaanks seikkailu???\" plays the saved story.\n"
          "Player keys: the digits take a choice, any key goes on, Esc ends the play.\n"
          "\n"
          "Exit status: 0 done (check: no errors); 1 check found errors; 2 wrong command line\n"
          "or unreadable file, or (play) no such place; 255 the editor or player stopped on a\n"
          "failure.\n"
+         "When the start refuses a story: seikkailu check lists its problems, seikkailu fix\n"
+         "opens it in the editor all the same.\n"
          "See seikkailu(1).\n";
 }
 

@@ -2,6 +2,7 @@
 // the terminal or a file.
 //
 //   seikkailu                 the editor on story.ini in the current directory
+//   seikkailu fix             the same without the start-up check
 //   seikkailu check [FILE]    every problem of a story file (FILE: story.ini)
 //   seikkailu map [FILE]      the story as a Graphviz DOT graph
 //   seikkailu play [PLACE]    play the story in story.ini, from place 1 or PLACE
@@ -16,7 +17,7 @@
 #include <string>
 #include <vector>
 
-enum class CommandKind { Editor, Help, Version, Check, Map, Play, Html, UsageError };
+enum class CommandKind { Editor, Fix, Help, Version, Check, Map, Play, Html, UsageError };
 
 struct CommandLine {
   CommandKind kind = CommandKind::Editor;

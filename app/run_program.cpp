@@ -7,11 +7,13 @@
 #include "app/play_offer.h"
 #include "console/fatal_error.h"
 #include "editor/editor_loop.h"
+#include "editor/problem_jump.h"
 #include "editor/title_screen.h"
 #include "story/check_story.h"
 #include "story/file_access.h"
 #include "story/load_story.h"
 #include "story/save_story.h"
+#include "story/story_problems.h"
 #include "story/story.h"
 
 namespace {
@@ -40,22 +42,32 @@ std::string RescueEdits(const Session& session, const std::string& directory) {
 }
 
 // Returns the status; false from a phase means "the program ends here".
-int RunPhases(Session& session, Screen& screen, KeySource& keys, const std::string& directory) {
+int RunPhases(Session& session, Screen& screen, KeySource& keys, const std::string& directory, StartCheck start) {
   SetUpConsole(screen);
   ClearWindow(screen);
   session.story = std::make_unique<Story>();
   Story& story = *session.story;
   if (!LoadOnScreen(story, screen, keys, directory)) return OrderlyEndStatus;
-  const CheckOutcome checked = CheckStory(story);
-  if (checked.finding != CheckFinding::Passed) {
-    ShowCheckRefusal(story, checked, screen, keys);
-    return OrderlyEndStatus;
+  EditorState state;
+  if (start == StartCheck::Refuse) {
+    const CheckOutcome checked = CheckStory(story);
+    if (checked.finding != CheckFinding::Passed) {
+      ShowCheckRefusal(story, checked, screen, keys);
+      return OrderlyEndStatus;
+    }
+  } else {
+    state = FirstProblemState(story);
   }
   session.loadedPrint = StoryFingerprint(story);
   session.loaded = true;
   ShowTitleScreen(screen);
-  RunEditor(story, screen, keys);
-  SaveDialogue(story, screen, keys, directory);
+  // Esc at the save question goes back to editing, where Esc was pressed.
+  for (;;) {
+    RunEditor(story, screen, keys, state);
+    if (SaveDialogue(story, screen, keys, directory)) break;
+    // The frame's last row went with the window's clear.
+    ShowTitleScreen(screen);
+  }
   // Saved, or its edits declined: from here nothing is left to rescue.
   session.loaded = false;
   if (!OfferPlay(session.story, screen, keys, directory)) return OrderlyEndStatus;
@@ -73,11 +85,14 @@ bool LoadOnScreen(Story& story, Screen& screen, KeySource& keys, const std::stri
   return false;
 }
 
-void SaveDialogue(const Story& story, Screen& screen, KeySource& keys, const std::string& directory) {
-  if (!AskSave(screen, keys)) return;
+bool SaveDialogue(const Story& story, Screen& screen, KeySource& keys, const std::string& directory) {
+  const Answer answer = AskSave(screen, keys, static_cast<int>(ProblemsAfterSave(story).size()));
+  if (answer == Answer::Back) return false;
+  if (answer == Answer::No) return true;
   ShowSavingLine(screen, keys);
   SaveOutcome saved = SaveStory(story, directory);
   if (!saved.saved) throw FatalError{std::move(saved.message), std::move(saved.rescuePath)};
+  return true;
 }
 
 void ShowFarewell(Screen& screen) {
@@ -130,14 +145,15 @@ int RunWithFatalStop(Screen& screen, KeySource& keys, const std::function<int()>
   return status;
 }
 
-int RunProgram(Screen& screen, KeySource& keys, const std::string& directory, int& endSignal) {
+int RunProgram(Screen& screen, KeySource& keys, const std::string& directory, int& endSignal,
+               StartCheck start) {
   Session session;
   return RunWithFatalStop(
-      screen, keys, [&] { return RunPhases(session, screen, keys, directory); }, endSignal,
+      screen, keys, [&] { return RunPhases(session, screen, keys, directory, start); }, endSignal,
       [&] { return RescueEdits(session, directory); });
 }
 
-int RunProgram(Screen& screen, KeySource& keys, const std::string& directory) {
+int RunProgram(Screen& screen, KeySource& keys, const std::string& directory, StartCheck start) {
   int endSignal = 0;
-  return RunProgram(screen, keys, directory, endSignal);
+  return RunProgram(screen, keys, directory, endSignal, start);
 }

@@ -5,6 +5,7 @@
 #include "editor/field_actions.h"
 #include "editor/note_row.h"
 #include "editor/place_form.h"
+#include "editor/problem_jump.h"
 #include "editor/title_screen.h"
 #include "play/player.h"
 
@@ -86,6 +87,8 @@ bool EditorPass(Story& story, Screen& screen, KeySource& keys, EditorState& stat
     // the next pass draws the form of the same state.
     PlayStory(story, state.CurPlace, screen, keys);
     ShowTitleScreen(screen);
+  } else if (key == KeyF8) {
+    GoToNextProblem(story, state);
   }
   // Up and Down wrap around the form.
   if (state.FormField < PlaceNumberField) state.FormField = DeleteField;
@@ -95,8 +98,12 @@ bool EditorPass(Story& story, Screen& screen, KeySource& keys, EditorState& stat
 
 }  // namespace
 
-void RunEditor(Story& story, Screen& screen, KeySource& keys) {
-  EditorState state;
+void RunEditor(Story& story, Screen& screen, KeySource& keys, EditorState& state) {
   while (EditorPass(story, screen, keys, state)) {
   }
+}
+
+void RunEditor(Story& story, Screen& screen, KeySource& keys) {
+  EditorState state;
+  RunEditor(story, screen, keys, state);
 }

@@ -10,7 +10,12 @@
 
 // Runs passes from the initial state until Esc; changes the story in place.
 // F5 plays the story as it stands from the current place and then draws the
-// title screen's frame again; the state is kept.
+// title screen's frame again; the state is kept. F8 goes to the next problem
+// that would make the next start refuse the story (editor/problem_jump.h).
 void RunEditor(Story& story, Screen& screen, KeySource& keys);
+
+// The same from state, which is left as it was when Esc was pressed, so that
+// a later run can go on from there. REQUIRES: state within its ranges.
+void RunEditor(Story& story, Screen& screen, KeySource& keys, EditorState& state);
 
 #endif  // SEIKKAILU_EDITOR_EDITOR_LOOP_H_

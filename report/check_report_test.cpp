@@ -28,6 +28,12 @@ std::string Go(const std::string& name, const std::string& target) {
   return name + "\r\n\r\n 1 \r\ngo\r\n" + target + "\r\n\r\n";
 }
 
+const std::string LfNote =
+    "s.ini:1: note: the file has LF line ends, and story.ini needs CR LF; convert it with sed -i 's/$/\\r/' s.ini";
+const std::string Utf8Warning =
+    "warning: the file looks like UTF-8 (letters such as \u00e4 and \u00f6 are two bytes each), but story.ini "
+    "is code page 437 text; convert it with iconv -f UTF-8 -t CP437";
+
 TEST(CheckReportTest, ReportsEachFindingOnItsLine) {
   const std::vector<Case> cases = {
       {"clean story", Go("A", "B") + End("B"), {"2 places, 1 choice, 1 ending: 0 errors, 0 warnings"}, CleanStatus},
@@ -127,9 +133,29 @@ TEST(CheckReportTest, ReportsEachFindingOnItsLine) {
        FindingsStatus},
       {"a file cut short inside a record", Go("A", "A").substr(0, 12),
        {"s.ini:4: error: Input past end of file", "story not loaded: 1 error, 0 warnings"}, FindingsStatus},
-      {"line feeds alone end the lines an editor shows, not the reader's",
+      {"line feeds alone end the lines an editor shows, not the reader's; a note names the conversion",
        "A\n\n 0 \n",
-       {"s.ini:3: error: Input past end of file", "story not loaded: 1 error, 0 warnings"}, FindingsStatus},
+       {LfNote, "s.ini:3: error: Input past end of file", "story not loaded: 1 error, 0 warnings"},
+       FindingsStatus},
+      {"a UTF-8 file: the warning at the line of its first two-byte letter",
+       End("A") + End("J\xc3\xa4rvi") + "M\xc3\xb6kki\r\n\r\n 0 \r\n",
+       {"s.ini:4: " + Utf8Warning, "s.ini:4: warning: place 2 \"J\u251c\u00f1rvi\" cannot be reached from place 1",
+        "s.ini:7: warning: place 3 \"M\u251c\u2562kki\" cannot be reached from place 1",
+        "3 places, 0 choices, 3 endings: 0 errors, 3 warnings"},
+       CleanStatus},
+      {"a UTF-8 file with LF line ends: both, before the load's failure",
+       "P\xc3\xa4\xc3\xa5\n\n 0 \n",
+       {LfNote, "s.ini:1: " + Utf8Warning, "s.ini:3: error: Input past end of file",
+        "story not loaded: 1 error, 1 warning"},
+       FindingsStatus},
+      {"not UTF-8: one two-byte letter only", End("P\xc3\xa4"),
+       {"1 place, 0 choices, 1 ending: 0 errors, 0 warnings"}, CleanStatus},
+      {"not UTF-8: code page 437 letters beside two-byte ones", End("P\xc3\xa4\xc3\xa4 \x84\x94"),
+       {"1 place, 0 choices, 1 ending: 0 errors, 0 warnings"}, CleanStatus},
+      {"not UTF-8: a code page 437 file with \u00e4", End("P\x84\x84") + End("\x8e\x99"),
+       {"s.ini:4: warning: place 2 \"\u00c4\u00d6\" cannot be reached from place 1",
+        "2 places, 0 choices, 2 endings: 0 errors, 1 warning"},
+       CleanStatus},
       {"a count out of range", "A\r\n\r\n 99999 \r\n",
        {"s.ini:3: error: Overflow", "story not loaded: 1 error, 0 warnings"}, FindingsStatus},
   };
