@@ -9,6 +9,8 @@
 #include "report/exit_status.h"
 #include "story/check_story.h"
 #include "story/load_story.h"
+#include "story/save_story.h"
+#include "story/story_problems.h"
 #include "report/report_commands.h"
 #include "tests/story_dir.h"
 
@@ -254,6 +256,54 @@ TEST(CheckReportTest, AgreesWithTheStartUpCheckOnRandomStories) {
   EXPECT_GT(refusedForNames, 100);
   EXPECT_GT(refusedForTargets, 100);
   EXPECT_LT(refusedForNames + refusedForTargets, 1900);
+}
+
+// F8 and the check of the saved file agree: on random tables, the problems
+// the editor finds are the report's errors, one for one and at their lines,
+// and none exactly when the next start lets the story in. The texts hold
+// bytes that loading maps, blanks a name keeps only inside quotes, commas
+// and empty names.
+TEST(CheckReportTest, AgreesWithTheEditorsProblemsOnRandomStories) {
+  const std::vector<std::string> names = {"", "A", "a", "A ", " A", "P\xe4", "P\x84", "C, D", "\x94"};
+  std::vector<std::string> targets = names;
+  targets.insert(targets.end(), {"Z", "\xf6", "A  "});
+  std::mt19937 random(31415);
+  auto pick = [&](const std::vector<std::string>& from) { return from[random() % from.size()]; };
+  int withProblems = 0;
+  for (int round = 0; round < 400; ++round) {
+    SCOPED_TRACE(round);
+    auto tables = std::make_unique<Story>();
+    const int places = static_cast<int>(random() % 10);
+    for (int p = 1; p <= places; ++p) {
+      Place& place = PlaceAt(*tables, 1 + static_cast<int>(random() % 12));
+      place.name = pick(names);
+      place.choiceCount = static_cast<int16_t>(static_cast<int>(random() % 7) - 1);
+      for (int c = 1; c <= MaxChoices; ++c) ChoiceAt(place, c).target = pick(targets);
+    }
+    const std::vector<StoryProblem> problems = ProblemsAfterSave(*tables);
+    const std::string bytes = StoryFileBytes(*tables);
+    StoryDir dir;
+    dir.Write(bytes);
+    const StoryInput input = ReadStoryInput(dir.File());
+    ASSERT_EQ(input.outcome, InputOutcome::Loaded);
+    const CheckReport report = CheckStoryInput(input, "s.ini");
+    std::vector<std::string> errorsAt, problemsAt;
+    for (const std::string& line : report.lines) {
+      const size_t error = line.find(": error: ");
+      if (error != std::string::npos) errorsAt.push_back(line.substr(0, error));
+    }
+    for (const StoryProblem& problem : problems) {
+      const int line = problem.kind == ProblemKind::DuplicateName
+                           ? input.nameLine[problem.slot - 1]
+                           : input.targetLine[problem.slot - 1][problem.choice - 1];
+      problemsAt.push_back("s.ini:" + std::to_string(line));
+    }
+    EXPECT_EQ(problemsAt, errorsAt) << testing::PrintToString(report.lines);
+    EXPECT_EQ(problems.empty(), CheckStory(*input.story).finding == CheckFinding::Passed);
+    if (!problems.empty()) ++withProblems;
+  }
+  EXPECT_GT(withProblems, 100);
+  EXPECT_LT(withProblems, 380);
 }
 
 }  // namespace
