@@ -83,7 +83,7 @@ std::string UsageText() {
          "To start a new story, create an empty story.ini (touch story.ini) and run seikkailu.\n"
          "\n"
          "Commands:\n"
-         "  fix            edit story.ini even when the start refuses it; F8 shows each problem\n"
+         "  fix            edit story.ini even when the start refuses it (F8: problems)\n"
          "  check [FILE]   list every problem of a story file (default story.ini)\n"
          "  map [FILE]     write the story as a Graphviz graph:  seikkailu map | dot -Tsvg -o map.svg\n"
          "  play [PLACE]   play the story in story.ini, from place 1 or from PLACE\n"
@@ -102,8 +102,8 @@ std::string UsageText() {
          "Exit status: 0 done (check: no errors); 1 check found errors; 2 wrong command line\n"
          "or unreadable file, or (play) no such place; 255 the editor or player stopped on a\n"
          "failure.\n"
-         "When the start refuses a story: seikkailu check lists its problems, seikkailu fix\n"
-         "opens it in the editor all the same.\n"
+         "When the start refuses a story, seikkailu check lists its problems and\n"
+         "seikkailu fix opens it in the editor all the same.\n"
          "See seikkailu(1).\n";
 }
 
