@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/run_program.h"
+#include "console/escape_sequences.h"
 #include "console/key_source.h"
 #include "console/presenter.h"
 #include "console/scripted_keys.h"
@@ -236,7 +237,6 @@ std::vector<Step> RunSteps(const std::string& story) {
   return steps;
 }
 
-constexpr char AutowrapOn[] = "\x1b[?7h";
 bool boundBroken = false;  // some change took fewer bytes than its bound
 
 // Sends the steps through one chain of frames, as the terminal edge does
@@ -248,8 +248,9 @@ void PrintChanges(const char* storyName, const std::vector<Step>& steps) {
   for (size_t i = 0; i < steps.size(); ++i) {
     const Screen& model = steps[i].screen;
     bool last = i + 1 == steps.size();
-    int fixed = shown.cursorVisible != model.cursorVisible ? 6 : 0;
-    if (last) fixed += static_cast<int>(sizeof AutowrapOn - 1);
+    // Showing or hiding the cursor costs the same.
+    int fixed = shown.cursorVisible != model.cursorVisible ? static_cast<int>(CursorOn.size()) : 0;
+    if (last) fixed += static_cast<int>(AutowrapOn.size());
     bound::Cells old = shown.cells;
     int row = shown.row, column = shown.column;
     std::string out;

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "console/utf8.h"
+
 namespace {
 
 // Unicode code point of every byte: 0x20-0x7E and 0x80-0xFF as code page 437
@@ -70,8 +72,9 @@ std::string_view Cp437Glyph(uint8_t byte) {
 }
 
 int Cp437Byte(char32_t codePoint) {
-  // Byte 0 shares U+0020 with the space; the space wins.
-  if (codePoint == 0x20) return 0x20;
+  // Byte 0 shares U+0020 with the space; the space wins. Printable ASCII is
+  // its own byte.
+  if (codePoint >= 0x20 && codePoint < 0x7F) return static_cast<int>(codePoint);
   for (int b = 1; b < 256; ++b)
     if (CodePoints[b] == codePoint) return b;
   return -1;
@@ -79,29 +82,19 @@ int Cp437Byte(char32_t codePoint) {
 
 bool Utf8ToCp437(std::string_view utf8, std::string& text) {
   text.clear();
-  size_t i = 0;
-  while (i < utf8.size()) {
-    const uint8_t lead = static_cast<uint8_t>(utf8[i]);
-    if (lead < 0x80) {
-      text += static_cast<char>(lead);
-      ++i;
-      continue;
+  Utf8Decoder decoder;
+  for (char ch : utf8) {
+    switch (DecodeUtf8Byte(decoder, static_cast<uint8_t>(ch))) {
+      case Utf8Status::Pending: continue;
+      case Utf8Status::Invalid:
+      case Utf8Status::Cut: return false;
+      case Utf8Status::Character: break;
     }
-    if (lead < 0xC2 || lead > 0xF4) return false;
-    const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-    if (utf8.size() - i < length) return false;
-    char32_t codePoint = lead & (0x7F >> length);
-    for (size_t k = 1; k < length; ++k) {
-      const uint8_t next = static_cast<uint8_t>(utf8[i + k]);
-      if ((next & 0xC0) != 0x80) return false;
-      codePoint = (codePoint << 6) | (next & 0x3F);
-    }
-    const bool overlong = (length == 3 && codePoint < 0x800) || (length == 4 && codePoint < 0x10000);
-    if (overlong || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) return false;
-    const int byte = Cp437Byte(codePoint);
+    // Every ASCII byte stays, control bytes included.
+    const int byte = decoder.character < 0x80 ? static_cast<int>(decoder.character)
+                                              : Cp437Byte(decoder.character);
     if (byte < 0) return false;
     text += static_cast<char>(byte);
-    i += length;
   }
-  return true;
+  return !Utf8Pending(decoder);  // a character cut short by the end
 }

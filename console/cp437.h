@@ -21,8 +21,10 @@ int Cp437Byte(char32_t codePoint);
 
 // A UTF-8 text (a command-line argument) in code page 437: ASCII bytes
 // stay, every other character becomes its byte by Cp437Byte (so, unlike a
-// typed key, a glyph of a control byte such as U+266A gives that byte). Returns false, with text undefined, for broken UTF-8 or a
-// character the table lacks.
+// typed key, a glyph of a control byte such as U+266A gives that byte).
+// Returns false, with text undefined, for broken UTF-8 (anything that
+// console/utf8.h calls invalid or cut, or a character cut short by the end)
+// or a character the table lacks.
 bool Utf8ToCp437(std::string_view utf8, std::string& text);
 
 #endif  // SEIKKAILU_CONSOLE_CP437_H_

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "console/escape_sequences.h"
+
 namespace {
 
 bool RowBlank(const Screen& model, int row) {
@@ -29,10 +31,11 @@ void AppendFreshLine(std::string& out, const Screen& model, FrameView view, int 
   if (model.column > 1) lowest = std::max(lowest, cursorRow);
   if (cursorRow > lowest) return;  // column 1 of a fresh row already
   if (cursorRow == lowest) {
-    out += "\r\n";
+    out += CrLf;
   } else if (lowest < terminalRows) {
-    out += "\x1b[" + std::to_string(lowest + 1) + "H";
+    AppendCursorPosition(out, lowest + 1, 1);
   } else {
-    out += "\x1b[" + std::to_string(lowest) + "H\r\n";
+    AppendCursorPosition(out, lowest, 1);
+    out += CrLf;
   }
 }

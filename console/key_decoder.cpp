@@ -1,6 +1,7 @@
 #include "console/key_decoder.h"
 
 #include "console/cp437.h"
+#include "console/escape_sequences.h"
 #include "console/key_source.h"
 
 using namespace std::literals;
@@ -135,45 +136,27 @@ void Emit(std::vector<std::string>& keys, std::string_view key) {
 
 void Ground(KeyDecoder& d, uint8_t byte, std::vector<std::string>& keys);
 
-// The code page 437 byte of the UTF-8 character just completed, or -1 when
-// it has none that may be typed.
-int Utf8Byte(const KeyDecoder& d) {
-  char32_t cp = d.codePoint;
-  bool overlong = (d.utf8Length == 3 && cp < 0x800) || (d.utf8Length == 4 && cp < 0x10000);
-  if (overlong || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return -1;
-  int byte = Cp437Byte(cp);
+// The code page 437 byte of a character typed or pasted, or -1 when it has
+// none that may be typed.
+int TypedByte(char32_t character) {
+  int byte = Cp437Byte(character);
   // A picture of a control code (♪ is byte 13) must not act as that key.
   if (byte < 32 || byte == 127) return -1;
   return byte;
 }
 
-void FinishUtf8(KeyDecoder& d, std::vector<std::string>& keys) {
-  d.state = DecodeState::Ground;
-  int byte = Utf8Byte(d);
-  if (byte >= 0) keys.emplace_back(1, static_cast<char>(byte));
-}
-
+// The rest of a typed character of several bytes; a broken one is dropped
+// and the byte that broke it starts over.
 void Utf8(KeyDecoder& d, uint8_t byte, std::vector<std::string>& keys) {
-  if ((byte & 0xC0) != 0x80) {  // broken character: drop it, start over
-    d.state = DecodeState::Ground;
+  Utf8Status status = DecodeUtf8Byte(d.utf8, byte);
+  if (status == Utf8Status::Pending) return;
+  d.state = DecodeState::Ground;
+  if (status == Utf8Status::Cut) {
     Ground(d, byte, keys);
-    return;
+  } else if (status == Utf8Status::Character) {
+    int typed = TypedByte(d.utf8.character);
+    if (typed >= 0) keys.emplace_back(1, static_cast<char>(typed));
   }
-  d.codePoint = (d.codePoint << 6) | (byte & 0x3F);
-  if (--d.bytesMissing == 0) FinishUtf8(d, keys);
-}
-
-// REQUIRES: byte 0xC2..0xF4, the first byte of a character.
-void BeginUtf8(KeyDecoder& d, uint8_t byte) {
-  int total = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
-  d.utf8Length = total;
-  d.bytesMissing = total - 1;
-  d.codePoint = byte & (0x7F >> total);
-}
-
-void StartUtf8(KeyDecoder& d, uint8_t byte) {
-  d.state = DecodeState::Utf8;
-  BeginUtf8(d, byte);
 }
 
 void Ground(KeyDecoder& d, uint8_t byte, std::vector<std::string>& keys) {
@@ -181,13 +164,15 @@ void Ground(KeyDecoder& d, uint8_t byte, std::vector<std::string>& keys) {
   if (byte == 27) {
     d.state = DecodeState::Escape;
   } else if (IsBackspace(d, byte)) {
-    keys.emplace_back("\b");
+    keys.push_back(KeyBackspace);
   } else if (byte < 0x80) {
     keys.emplace_back(1, static_cast<char>(byte));
-  } else if (byte >= 0xC2 && byte <= 0xF4) {
-    StartUtf8(d, byte);
+  } else {
+    // The first byte of a character of several bytes; a byte that cannot
+    // start one is dropped.
+    ResetUtf8(d.utf8);
+    if (DecodeUtf8Byte(d.utf8, byte) == Utf8Status::Pending) d.state = DecodeState::Utf8;
   }
-  // 0x80-0xC1 and 0xF5-0xFF cannot start a character: dropped.
 }
 
 void Escape(KeyDecoder& d, uint8_t byte, std::vector<std::string>& keys) {
@@ -199,7 +184,7 @@ void Escape(KeyDecoder& d, uint8_t byte, std::vector<std::string>& keys) {
     StartSequence(d, byte == '[' ? DecodeState::Csi : DecodeState::Ss3);
     d.swallow = taken;
   } else if (byte == 27) {
-    if (!taken) keys.emplace_back("\x1b");  // Esc pressed twice: the first is a key
+    if (!taken) keys.push_back(KeyEsc);  // Esc pressed twice: the first is a key
   } else if (taken) {
     d.state = DecodeState::Ground;
     Ground(d, byte, keys);
@@ -208,20 +193,18 @@ void Escape(KeyDecoder& d, uint8_t byte, std::vector<std::string>& keys) {
   }
 }
 
-constexpr std::string_view PasteEnd = "\x1b[201~";
-
 void StartPaste(KeyDecoder& d) {
   d.state = DecodeState::Paste;
   d.paste.clear();
   d.pasteEndMatched = 0;
-  d.bytesMissing = 0;
+  ResetUtf8(d.utf8);
 }
 
 void FinishPaste(KeyDecoder& d, std::vector<std::string>& keys) {
   keys.push_back(PasteMark + d.paste);
   d.paste.clear();
   d.pasteEndMatched = 0;
-  d.bytesMissing = 0;
+  ResetUtf8(d.utf8);
   d.state = DecodeState::Ground;
 }
 
@@ -232,34 +215,23 @@ void AddToPaste(KeyDecoder& d, int byte) {
 // One byte of pasted text: printable ASCII and whole UTF-8 characters are
 // kept as code page 437 bytes, everything else is dropped.
 void PasteText(KeyDecoder& d, uint8_t byte) {
-  if (d.bytesMissing > 0) {
-    if ((byte & 0xC0) == 0x80) {
-      d.codePoint = (d.codePoint << 6) | (byte & 0x3F);
-      if (--d.bytesMissing == 0) {
-        int cp437 = Utf8Byte(d);
-        if (cp437 >= 0) AddToPaste(d, cp437);
-      }
-      return;
-    }
-    d.bytesMissing = 0;  // broken character: dropped
-  }
-  if (byte >= 32 && byte < 127) {
-    AddToPaste(d, byte);
-  } else if (byte >= 0xC2 && byte <= 0xF4) {
-    BeginUtf8(d, byte);
-  }
+  Utf8Status status = DecodeUtf8Byte(d.utf8, byte);
+  if (status == Utf8Status::Cut) status = DecodeUtf8Byte(d.utf8, byte);  // the broken one dropped
+  if (status != Utf8Status::Character) return;
+  int typed = TypedByte(d.utf8.character);
+  if (typed >= 0) AddToPaste(d, typed);
 }
 
 // Inside a paste only its end marker means anything. Bytes that began to
 // look like it and then did not are pasted text (the ESC among them dropped).
 void Paste(KeyDecoder& d, uint8_t byte, std::vector<std::string>& keys) {
-  if (byte == static_cast<uint8_t>(PasteEnd[d.pasteEndMatched])) {
-    if (d.pasteEndMatched == 0) d.bytesMissing = 0;  // a character cut by ESC
-    if (++d.pasteEndMatched == static_cast<int>(PasteEnd.size())) FinishPaste(d, keys);
+  if (byte == static_cast<uint8_t>(PasteEndMark[d.pasteEndMatched])) {
+    if (d.pasteEndMatched == 0) ResetUtf8(d.utf8);  // a character cut by ESC
+    if (++d.pasteEndMatched == static_cast<int>(PasteEndMark.size())) FinishPaste(d, keys);
     return;
   }
   if (d.pasteEndMatched > 0) {
-    for (int i = 1; i < d.pasteEndMatched; ++i) PasteText(d, static_cast<uint8_t>(PasteEnd[i]));
+    for (int i = 1; i < d.pasteEndMatched; ++i) PasteText(d, static_cast<uint8_t>(PasteEndMark[i]));
     d.pasteEndMatched = 0;
     if (byte == 27) {
       d.pasteEndMatched = 1;
@@ -368,9 +340,10 @@ void ExpireKeys(KeyDecoder& decoder, KeyClock::time_point now, std::vector<std::
     FinishPaste(decoder, keys);
     return;
   }
-  if (decoder.state == DecodeState::Escape && !decoder.escTaken) keys.emplace_back("\x1b");
+  if (decoder.state == DecodeState::Escape && !decoder.escTaken) keys.push_back(KeyEsc);
   decoder.escTaken = false;
   decoder.state = DecodeState::Ground;
+  ResetUtf8(decoder.utf8);  // a character never finished is dropped
 }
 
 void ResetKeys(KeyDecoder& decoder) {
@@ -378,6 +351,7 @@ void ResetKeys(KeyDecoder& decoder) {
   decoder.escTaken = false;
   decoder.paste.clear();
   decoder.pasteEndMatched = 0;
+  ResetUtf8(decoder.utf8);
 }
 
 bool TakePendingEsc(KeyDecoder& decoder) {

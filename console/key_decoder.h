@@ -10,7 +10,9 @@
 //  - ESC followed at once by a character (Alt+key) gives no key.
 //  - Byte 127, Ctrl+H and the tty's erase character give Backspace "\b".
 //  - UTF-8 characters give their code page 437 byte; characters the table
-//    lacks, or whose byte is a control code, and broken UTF-8 give nothing.
+//    lacks, or whose byte is a control code, and broken UTF-8 (invalid or
+//    cut, console/utf8.h) give nothing; a byte that cuts a character counts
+//    on its own.
 //  - A typed NUL gives nothing; other control bytes are one-byte keys.
 //  - A bracketed paste (ESC [ 200 ~ text ESC [ 201 ~, in any number of
 //    reads) gives one paste string (console/key_source.h) holding the code
@@ -25,6 +27,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "console/utf8.h"
 
 using KeyClock = std::chrono::steady_clock;
 
@@ -50,10 +54,8 @@ struct KeyDecoder {
   bool numberEnded = false;
   bool foreign = false;
   bool swallow = false;  // it follows an ESC already taken as Esc: no key
-  // UTF-8 character in progress.
-  char32_t codePoint = 0;
-  int bytesMissing = 0;
-  int utf8Length = 0;  // bytes of the whole character, 2 to 4
+  // UTF-8 character in progress, typed or pasted.
+  Utf8Decoder utf8;
   // Parameter and intermediate bytes of the sequence seen so far.
   int sequenceBytes = 0;
   // The pending lone ESC was already handed out as Esc (TakePendingEsc).

@@ -3,15 +3,9 @@
 #include <algorithm>
 
 #include "console/cp437.h"
+#include "console/escape_sequences.h"
 
 namespace {
-
-constexpr char HideCursor[] = "\x1b[?25l";
-constexpr char ShowCursorBytes[] = "\x1b[?25h";
-constexpr char HomeAndClear[] = "\x1b[H\x1b[2J";
-constexpr char EraseLineEnd[] = "\x1b[K";
-constexpr char EraseScreenEnd[] = "\x1b[J";
-constexpr char EraseScreen[] = "\x1b[2J";
 
 // The terminal erases to blanks in its current colours. No colour is ever
 // set, so an erased cell is a blank cell of the model: light grey on black,
@@ -25,39 +19,6 @@ constexpr uint8_t ErasedCell = ' ';
 bool IsBlank(uint8_t byte) { return byte == ErasedCell || byte == 0; }
 bool SameGlyph(uint8_t a, uint8_t b) { return a == b || (IsBlank(a) && IsBlank(b)); }
 
-int DigitCount(int n) { return n >= 10 ? 2 : 1; }  // n <= 99 here
-
-void AppendNumber(std::string& out, int n) {
-  char digits[12];
-  int length = 0;
-  do digits[length++] = static_cast<char>('0' + n % 10);
-  while ((n /= 10) > 0);
-  while (length > 0) out += digits[--length];
-}
-
-// ESC [ row ; col H, with 1 left out where it is the default.
-void AppendCursorMove(std::string& out, int row, int column) {
-  out += "\x1b[";
-  if (row != 1) AppendNumber(out, row);
-  if (column != 1) {
-    out += ';';
-    AppendNumber(out, column);
-  }
-  out += 'H';
-}
-
-int CursorMoveCost(int row, int column) {
-  return 3 + (row != 1 ? DigitCount(row) : 0) + (column != 1 ? 1 + DigitCount(column) : 0);
-}
-
-// ESC [ n X, with n left out when 1.
-int RelativeCost(int n) { return 3 + (n > 1 ? DigitCount(n) : 0); }
-void AppendRelative(std::string& out, int n, char final) {
-  out += "\x1b[";
-  if (n > 1) AppendNumber(out, n);
-  out += final;
-}
-
 struct Cursor {
   int row = 0;  // 0: not known
   int column = 0;
@@ -69,46 +30,46 @@ struct Cursor {
 // last row nor reverse index on the first, since both would scroll, because
 // they only ever move towards a row of the frame.
 int Move(std::string* out, const Cursor& from, int row, int column) {
-  int best = CursorMoveCost(row, column);
+  int best = CursorPositionLength(row, column);
   if (from.row == 0) {
-    if (out) AppendCursorMove(*out, row, column);
+    if (out) AppendCursorPosition(*out, row, column);
     return best;
   }
   int dv = row - from.row;
   int down = dv > 0 ? dv : 0, up = dv < 0 ? -dv : 0;
-  int lineFeeds = down, reverseIndexes = 2 * up;
-  int vertical = down ? std::min(lineFeeds, RelativeCost(down))
-                      : up ? std::min(reverseIndexes, RelativeCost(up)) : 0;
+  int lineFeeds = down, reverseIndexes = static_cast<int>(ReverseIndex.size()) * up;
+  int vertical = down ? std::min(lineFeeds, RelativeMoveLength(down))
+                      : up ? std::min(reverseIndexes, RelativeMoveLength(up)) : 0;
   int dc = column - from.column;
   enum { None, Right, Back, Left, Return, ReturnRight } how = None;
   int horizontal = 0;
   if (dc > 0) {
     how = Right;
-    horizontal = RelativeCost(dc);
+    horizontal = RelativeMoveLength(dc);
   } else if (dc < 0) {
     how = ReturnRight;
-    horizontal = 1 + RelativeCost(column - 1);
-    if (column == 1) how = Return, horizontal = 1;
+    horizontal = static_cast<int>(ToColumnOne.size()) + RelativeMoveLength(column - 1);
+    if (column == 1) how = Return, horizontal = static_cast<int>(ToColumnOne.size());
     if (!from.pinned && -dc < horizontal) how = Back, horizontal = -dc;
-    if (!from.pinned && RelativeCost(-dc) < horizontal) how = Left, horizontal = RelativeCost(-dc);
+    if (!from.pinned && RelativeMoveLength(-dc) < horizontal)
+      how = Left, horizontal = RelativeMoveLength(-dc);
   }
   if (vertical + horizontal >= best) {
-    if (out) AppendCursorMove(*out, row, column);
+    if (out) AppendCursorPosition(*out, row, column);
     return best;
   }
   if (out) {
-    if (down && lineFeeds <= RelativeCost(down)) out->append(static_cast<size_t>(down), '\n');
-    else if (down) AppendRelative(*out, down, 'B');
-    else if (up && reverseIndexes <= RelativeCost(up))
-      for (int i = 0; i < up; ++i) *out += "\x1bM";
-    else if (up) AppendRelative(*out, up, 'A');
+    if (down && lineFeeds <= RelativeMoveLength(down)) AppendLineFeeds(*out, down);
+    else if (down) AppendCursorDown(*out, down);
+    else if (up && reverseIndexes <= RelativeMoveLength(up)) AppendReverseIndexes(*out, up);
+    else if (up) AppendCursorUp(*out, up);
     switch (how) {
       case None: break;
-      case Right: AppendRelative(*out, dc, 'C'); break;
-      case Back: out->append(static_cast<size_t>(-dc), '\b'); break;
-      case Left: AppendRelative(*out, -dc, 'D'); break;
-      case Return: *out += '\r'; break;
-      case ReturnRight: *out += '\r'; AppendRelative(*out, column - 1, 'C'); break;
+      case Right: AppendCursorRight(*out, dc); break;
+      case Back: AppendBackspaces(*out, -dc); break;
+      case Left: AppendCursorLeft(*out, -dc); break;
+      case Return: *out += ToColumnOne; break;
+      case ReturnRight: *out += ToColumnOne; AppendCursorRight(*out, column - 1); break;
     }
   }
   return vertical + horizontal;
@@ -176,8 +137,9 @@ int SendRow(std::string* out, Cursor& cursor, const RowWork& w, int eraseAt, Era
     if (!SameGlyph(w.old[c - 1], w.target[c - 1])) write(c);
   if (eraseAt) {
     reach(eraseAt);
-    cost += 3;
-    if (out) *out += kind == Erase::ScreenEnd ? EraseScreenEnd : EraseLineEnd;
+    const std::string_view erase = kind == Erase::ScreenEnd ? EraseToScreenEnd : EraseToLineEnd;
+    cost += static_cast<int>(erase.size());
+    if (out) *out += erase;
     for (int c = eraseAt; c <= ScreenColumns && cost <= limit; ++c)
       if (!IsBlank(w.target[c - 1])) write(c);
   }
@@ -251,7 +213,7 @@ int SendPlan(std::string* out, Cursor cursor, const Frame& f, const FramePlan& p
              Cursor* endCursor) {
   int cost = 0;
   if (plan.eraseFirst) {
-    cost += 4;
+    cost += static_cast<int>(EraseScreen.size());
     if (out) *out += EraseScreen;
   }
   bool erased = plan.eraseFirst;
@@ -291,7 +253,7 @@ void SetFrameCleared(ShownFrame& shown) {
 }
 
 void AppendCursorShown(std::string& out, ShownFrame& shown) {
-  if (!shown.cursorVisible) out += ShowCursorBytes;
+  if (!shown.cursorVisible) out += CursorOn;
   shown.cursorVisible = true;
 }
 
@@ -299,11 +261,12 @@ void AppendFrame(std::string& out, ShownFrame& shown, const Screen& model, Frame
   view.rows = std::clamp(view.rows, 1, ScreenRows);
   view.firstRow = std::clamp(view.firstRow, 1, ScreenRows - view.rows + 1);
   if (!model.cursorVisible && shown.cursorVisible) {
-    out += HideCursor;  // before drawing, so it does not wander visibly
+    out += CursorOff;  // before drawing, so it does not wander visibly
     shown.cursorVisible = false;
   }
   if (!shown.known) {
-    out += HomeAndClear;
+    out += CursorHome;
+    out += EraseScreen;
     SetFrameCleared(shown);
   }
   static thread_local Frame f;  // large: kept between frames, not on the stack
@@ -381,11 +344,12 @@ void AppendFrame(std::string& out, ShownFrame& shown, const Screen& model, Frame
 void AppendSmallWindowNotice(std::string& out, ShownFrame& shown) {
   static const char* const Lines[] = {"Ikkuna on liian pieni:", "tarvitaan 80 x 24 merkki\xc3\xa4.",
                                       "Suurenna ikkunaa."};
-  out += HideCursor;
-  out += HomeAndClear;
+  out += CursorOff;
+  out += CursorHome;
+  out += EraseScreen;
   int row = 1;
   for (const char* line : Lines) {
-    AppendCursorMove(out, row++, 1);
+    AppendCursorPosition(out, row++, 1);
     out += line;
   }
   ForgetFrame(shown);
@@ -395,15 +359,16 @@ void AppendSmallWindowNotice(std::string& out, ShownFrame& shown) {
 void AppendCroppedFrame(std::string& out, const Screen& model, int rows, int columns) {
   rows = std::min(rows, ScreenRows);
   columns = std::min(columns, ScreenColumns);
-  out += HideCursor;
-  out += HomeAndClear;
+  out += CursorOff;
+  out += CursorHome;
+  out += EraseScreen;
   for (int r = 1; r <= rows; ++r) {
     int last = columns;
     while (last > 0 && (model.At(r, last) == ' ' || model.At(r, last) == 0)) --last;
     if (last == 0) continue;
-    AppendCursorMove(out, r, 1);
+    AppendCursorPosition(out, r, 1);
     for (int c = 1; c <= last; ++c) out += Cp437Glyph(model.At(r, c));
   }
-  AppendCursorMove(out, std::min(model.row, rows), std::min(model.column, columns));
-  out += ShowCursorBytes;
+  AppendCursorPosition(out, std::min(model.row, rows), std::min(model.column, columns));
+  out += CursorOn;
 }

@@ -1,6 +1,7 @@
 // Frames: what the terminal is known to show, and the bytes that turn it into
 // the screen model. Pure: no terminal calls; the edge (console/terminal.h)
-// sends the bytes, and lists every sequence they may hold.
+// sends the bytes, and console/escape_sequences.h lists every sequence they
+// may hold.
 #ifndef SEIKKAILU_CONSOLE_PRESENTER_H_
 #define SEIKKAILU_CONSOLE_PRESENTER_H_
 

@@ -11,21 +11,25 @@
 #include <algorithm>
 #include <exception>
 
+#include "console/escape_sequences.h"
 #include "console/key_source.h"
 #include "console/write_all.h"
 
 namespace {
 
-// The sequences of the edge itself; the frames come from console/presenter.h.
+// The sequences of the edge itself (console/escape_sequences.h); the frames
+// come from console/presenter.h.
 
+// The modes of a run: set at the start, and again after a stop or a Ctrl+L,
+// when others may have used the terminal. Default colours (ESC [ m) make the
+// cells an erase leaves the model's blanks.
+constexpr std::string_view RunModes = Joined<CursorOff, AutowrapOff, PasteModeOn, DefaultColours>;
 // Start of a run: the rest goes out at once.
-constexpr char OpeningBytes[] = "\x1b[?25l\x1b[?7l\x1b[?2004h\x1b[m\x1b[H\x1b[2J";
-// After a stop or continue the terminal may have been used by others. Default
-// colours (ESC [ m) make the cells an erase leaves the model's blanks.
-constexpr char ResumeBytes[] = "\x1b[?25l\x1b[?7l\x1b[?2004h\x1b[m";
-constexpr char RestoreBytes[] = "\x1b[?7h\x1b[?2004l\x1b[?25h";
-// At the end the cursor is shown by the last frame.
-constexpr char ModesOff[] = "\x1b[?7h\x1b[?2004l";
+constexpr std::string_view OpeningBytes = Joined<RunModes, CursorHome, EraseScreen>;
+// The modes of the run off again; the cursor is shown by the last frame.
+constexpr std::string_view ModesOff = Joined<AutowrapOn, PasteModeOff>;
+// The emergency restore sends no frame, so it shows the cursor itself.
+constexpr std::string_view RestoreBytes = Joined<ModesOff, CursorOn>;
 
 // ---------------------------------------------------------------------------
 // Signals and the emergency restore. Handlers only note the signal and wake
@@ -64,7 +68,7 @@ void EmergencyRestore(bool writeBytes) {
   rawActive = 0;
   int saved = errno;
   if (writeBytes) {
-    ssize_t ignored = write(ttyFd, RestoreBytes, sizeof RestoreBytes - 1);
+    ssize_t ignored = write(ttyFd, RestoreBytes.data(), RestoreBytes.size());
     (void)ignored;
   }
   tcsetattr(ttyFd, TCSAFLUSH, &savedMode);
@@ -179,13 +183,13 @@ void ReadSize(Terminal& t) {
 
 // Writes everything or marks the terminal lost: on the terminal, a failed
 // write of any kind only means that it is gone.
-bool WriteAll(Terminal& t, const std::string& bytes) {
+bool WriteAll(Terminal& t, std::string_view bytes) {
   if (t.lost) return false;
   if (::WriteAll(t.fd, bytes) != 0) t.lost = true;
   return !t.lost;
 }
 
-void Send(Terminal& t, const std::string& bytes) {
+void Send(Terminal& t, std::string_view bytes) {
   if (!WriteAll(t, bytes)) throw TerminalLost{};
 }
 
@@ -195,12 +199,11 @@ void Repaint(Terminal& t) {
   t.showingNotice = false;
 }
 
+// After a stop: raw mode again, and the repaint of a Ctrl+L.
 void Resume(Terminal& t) {
   EnterRawMode(t.fd, t.saved);
   rawActive = 1;  // even when refused, the saved mode is put back on the way out
-  t.shown.cursorVisible = false;
-  WriteAll(t, ResumeBytes);
-  Repaint(t);
+  RepaintTerminal(t);
 }
 
 // Another view puts other model rows on every terminal row: the next frame
@@ -231,6 +234,29 @@ std::string HandBackBytes(Terminal& t, const Screen& model) {
   return out;
 }
 
+// Hands the terminal back as it was found, for good or for a stop: the last
+// screen, when one was shown (model) and the terminal is still there, with
+// the cursor visible on a fresh line below it and the modes of the run off;
+// then the saved mode, with unread input thrown away. From here on a crash
+// restores nothing more.
+void HandBack(Terminal& t, const Screen* model) {
+  if (model && !t.lost) WriteAll(t, HandBackBytes(t, *model));
+  rawActive = 0;
+  tcsetattr(t.fd, TCSAFLUSH, &t.saved);
+}
+
+// Lets go of the terminal after HandBack: the former signal actions back,
+// every descriptor closed.
+void Release(Terminal& t) {
+  RemoveHandlers();
+  close(wakeRead);
+  close(wakeWrite);
+  close(t.fd);
+  wakeRead = wakeWrite = -1;
+  ttyFd = -1;
+  t.fd = -1;
+}
+
 }  // namespace
 
 bool OpenTerminal(Terminal& t, std::string& failure) {
@@ -253,13 +279,8 @@ bool OpenTerminal(Terminal& t, std::string& failure) {
   InstallHandlers();
   if (!EnterRawMode(t.fd, t.saved)) {
     failure = "no terminal: /dev/tty does not take raw mode";
-    tcsetattr(t.fd, TCSAFLUSH, &t.saved);
-    rawActive = 0;
-    RemoveHandlers();
-    close(wakeRead);
-    close(wakeWrite);
-    close(t.fd);
-    t.fd = -1;
+    HandBack(t, nullptr);  // nothing was shown yet
+    Release(t);
     return false;
   }
   ReadSize(t);
@@ -272,15 +293,8 @@ bool OpenTerminal(Terminal& t, std::string& failure) {
 int CloseTerminal(Terminal& t, const Screen& model) {
   if (hungUp) t.lost = true;
   // The last screen stays: in a small window as much of it as fits.
-  if (!t.lost) WriteAll(t, HandBackBytes(t, model));
-  rawActive = 0;
-  tcsetattr(t.fd, TCSAFLUSH, &t.saved);
-  RemoveHandlers();
-  close(wakeRead);
-  close(wakeWrite);
-  close(t.fd);
-  ttyFd = -1;
-  t.fd = -1;
+  HandBack(t, &model);
+  Release(t);
   return terminatingSignal;
 }
 
@@ -318,15 +332,13 @@ void PresentScreen(Terminal& t, const Screen& model) {
 
 void RepaintTerminal(Terminal& t) {
   t.shown.cursorVisible = false;
-  WriteAll(t, ResumeBytes);
+  WriteAll(t, RunModes);
   Repaint(t);
 }
 
 void SuspendTerminal(Terminal& t, const Screen& model) {
   if (!handled[SIGTSTP]) return;  // started with stops ignored
-  if (!t.lost) WriteAll(t, HandBackBytes(t, model));
-  rawActive = 0;
-  tcsetattr(t.fd, TCSAFLUSH, &t.saved);
+  HandBack(t, &model);
   SetAction(SIGTSTP, SIG_DFL, 0);
   raise(SIGTSTP);  // stops here until continued
   SetAction(SIGTSTP, NoteSignal, SA_RESTART);
@@ -334,7 +346,7 @@ void SuspendTerminal(Terminal& t, const Screen& model) {
   Resume(t);
 }
 
-void RingBell(Terminal& t) { Send(t, "\a"); }
+void RingBell(Terminal& t) { Send(t, Bell); }
 
 void HandleSignals(Terminal& t, const Screen& model) {
   DrainWakePipe();

@@ -3,40 +3,17 @@
 // console/presenter.h and hands raw key bytes to the key source
 // (console/terminal_keys.h).
 //
-// Every sequence sent, and why:
-//   ESC [ ? 25 l / ESC [ ? 25 h   hide / show the cursor (never its shape)
-//   ESC [ ? 7 l  / ESC [ ? 7 h    autowrap off while running, so writing the
-//                                 bottom-right cell cannot scroll; on at the end
-//   ESC [ ? 2004 h / ESC [ ? 2004 l
-//                                 bracketed paste on while running (pastes come
-//                                 marked, console/key_decoder.h); off at the
-//                                 end, on a stop and in the emergency restore
-//   ESC [ m                       default colours, at the start and after a
-//                                 stop: erased cells are then the model's blanks
-//   ESC [ H ESC [ 2 J             home and clear: once at the start, and before
-//                                 a repaint after a resize or a stop
-//   ESC [ 2 J                     clear, where most of the screen turns blank
-//   ESC [ J                       erase from the cursor to the end of the
-//                                 screen, where the rest of it turns blank
-//   ESC [ K                       erase from the cursor to the end of the row,
-//                                 where the rest of the row turns blank
-//   ESC [ row ; col H             cursor position (ESC [ row H for column 1,
-//                                 ESC [ ; col H for row 1, ESC [ H for home)
-//   BS (8), repeated              cursor left on the same row
-//   CR (13)                       cursor to column 1
-//   LF (10), repeated             cursor down (never on the last row)
-//   ESC M, repeated               reverse index: cursor up (never on row 1)
-//   ESC [ n A / B / C / D         cursor up / down / right / left n (n left
-//                                 out when 1)
-//   CR LF                         at the end and on a stop: the cursor to a
-//                                 fresh line below the last row written, so a
-//                                 shell prompt does not stand after our text
-//   BEL                           the bell
+// Every sequence it sends, and why, is listed in console/escape_sequences.h.
 // The moves are taken only where shorter than a cursor position; a cursor
 // held in column 80 after a glyph there is never moved left by BS or D.
 // Every cell goes out as its code page 437 glyph in UTF-8, so no byte of the
-// model can reach the terminal as a control. No alternate screen, no RIS and
-// no clear at the end: the last screen stays.
+// model can reach the terminal as a control. The last screen stays at the
+// end.
+//
+// One hand-back serves every way the terminal is given back (the end, a
+// stop, and an opening that fails after raw mode was asked for): the last
+// screen shown, if any, with the cursor visible on a fresh line, the modes
+// of the run off, the saved mode restored.
 #ifndef SEIKKAILU_CONSOLE_TERMINAL_H_
 #define SEIKKAILU_CONSOLE_TERMINAL_H_
 
@@ -61,9 +38,9 @@ struct Terminal {
 };
 
 // Opens /dev/tty, puts it in raw mode, installs the signal handlers and the
-// emergency restore, hides the cursor, turns autowrap off and clears the
-// screen. On failure returns false with a one-line reason in failure and
-// leaves nothing changed.
+// emergency restore, hides the cursor, turns autowrap off and bracketed paste
+// on, and clears the screen. On failure returns false with a one-line reason
+// in failure and leaves nothing changed.
 bool OpenTerminal(Terminal& terminal, std::string& failure);
 
 // Shows the final model (unless the terminal is lost), shows the cursor,
@@ -84,13 +61,14 @@ void PresentScreen(Terminal& terminal, const Screen& model);
 
 // Forgets what the terminal shows (someone else may have written to it) and
 // sets its modes again, so the next PresentScreen sends the whole frame.
+// Ctrl+L and the resume after a stop both repaint through it.
 void RepaintTerminal(Terminal& terminal);
 
 // Suspends the program as a shell's job: the terminal is handed back as at
 // the end (the model shown, cursor shown on a fresh line, modes restored),
 // the process stops by SIGTSTP, and once continued it is in raw mode again
-// and the next PresentScreen repaints in full. Does nothing when the program
-// was started with SIGTSTP ignored.
+// and the next PresentScreen repaints in full (RepaintTerminal). Does nothing
+// when the program was started with SIGTSTP ignored.
 void SuspendTerminal(Terminal& terminal, const Screen& model);
 
 void RingBell(Terminal& terminal);
