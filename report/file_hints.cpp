@@ -2,41 +2,13 @@
 
 #include <cstdint>
 
+#include "console/utf8.h"
+
 namespace {
 
-// The length of the UTF-8 sequence at i, or 0 when none starts there.
-size_t Utf8Length(std::string_view bytes, size_t i) {
-  const auto at = [&](size_t k) { return static_cast<uint8_t>(bytes[k]); };
-  const uint8_t lead = at(i);
-  if (lead < 0x80) return 1;
-  size_t length;
-  uint8_t low = 0x80, high = 0xbf;  // the range of the second byte
-  if (lead >= 0xc2 && lead <= 0xdf) {
-    length = 2;
-  } else if (lead >= 0xe0 && lead <= 0xef) {
-    length = 3;
-    if (lead == 0xe0) low = 0xa0;   // overlong
-    if (lead == 0xed) high = 0x9f;  // surrogates
-  } else if (lead >= 0xf0 && lead <= 0xf4) {
-    length = 4;
-    if (lead == 0xf0) low = 0x90;   // overlong
-    if (lead == 0xf4) high = 0x8f;  // above U+10FFFF
-  } else {
-    return 0;
-  }
-  if (i + length > bytes.size()) return 0;
-  if (at(i + 1) < low || at(i + 1) > high) return 0;
-  for (size_t k = 2; k < length; ++k) {
-    if (at(i + k) < 0x80 || at(i + k) > 0xbf) return 0;
-  }
-  return length;
-}
-
-// ä ö å Ä Ö Å in UTF-8: 0xc3 and one of these.
-bool IsNordicLetter(std::string_view bytes, size_t i) {
-  if (static_cast<uint8_t>(bytes[i]) != 0xc3) return false;
-  switch (static_cast<uint8_t>(bytes[i + 1])) {
-    case 0xa4: case 0xb6: case 0xa5: case 0x84: case 0x96: case 0x85: return true;
+bool IsNordicLetter(char32_t character) {
+  switch (character) {
+    case U'\u00e4': case U'\u00f6': case U'\u00e5': case U'\u00c4': case U'\u00d6': case U'\u00c5': return true;
     default: return false;
   }
 }
@@ -44,16 +16,21 @@ bool IsNordicLetter(std::string_view bytes, size_t i) {
 }  // namespace
 
 size_t Utf8LetterAt(std::string_view bytes) {
-  size_t first = std::string_view::npos;
+  Utf8Decoder decoder;
+  size_t first = std::string_view::npos, start = 0;
   int letters = 0;
-  for (size_t i = 0; i < bytes.size();) {
-    const size_t length = Utf8Length(bytes, i);
-    if (length == 0) return std::string_view::npos;
-    if (length == 2 && IsNordicLetter(bytes, i)) {
-      if (letters++ == 0) first = i;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (!Utf8Pending(decoder)) start = i;
+    switch (DecodeUtf8Byte(decoder, static_cast<uint8_t>(bytes[i]))) {
+      case Utf8Status::Character:
+        if (IsNordicLetter(decoder.character) && letters++ == 0) first = start;
+        break;
+      case Utf8Status::Pending: break;
+      case Utf8Status::Invalid:
+      case Utf8Status::Cut: return std::string_view::npos;
     }
-    i += length;
   }
+  if (Utf8Pending(decoder)) return std::string_view::npos;  // the last character cut short
   return letters >= 2 ? first : std::string_view::npos;
 }
 
