@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "editor/title_screen.h"
 #include "tests/recorded_screen.h"
@@ -39,6 +40,31 @@ TEST(FixRunTest, FixOpensARefusedStoryOnItsFirstProblem) {
   EXPECT_EQ(TextAt(second.text, 7, 12, 4), "3   ");
   EXPECT_EQ(RowOf(second, 20), Padded(" Sama nimi on jo mestalla 2: 'Ranta' (2/2)"));
   EXPECT_EQ(dir.Read(), RefusedStory);
+}
+
+// The load is the start's: its limits and fatal stops end fix as they end the editor.
+TEST(FixRunTest, FixKeepsTheLoadsLimitsAndFatalStops) {
+  struct Case {
+    const char* what;
+    std::string bytes;  // "" for no story.ini
+    std::string row2;
+    int status;
+  };
+  const std::vector<Case> cases = {
+      {"too many choices", "Kallio\r\n\r\n 6 \r\n", "Liikaa valintoja mestassa 'Kallio'. Maksimi on 5. Sul on 6.",
+       OrderlyEndStatus},
+      {"a record cut short", "Kallio\r\n", "Input past end of file", FatalStopStatus},
+      {"no story.ini", "", "File not found", FatalStopStatus},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StoryDir dir;
+    if (!c.bytes.empty()) dir.Write(c.bytes);
+    HeadlessRun run(dir.path, {"x"}, StartCheck::Skip);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.Row(1), "Odotas. M\x84 testailen ja latailen alku systeemei...");
+    EXPECT_EQ(run.Row(2), c.row2);
+  }
 }
 
 TEST(FixRunTest, FixOnASoundStoryShowsPlaceOneAndSaysSo) {
