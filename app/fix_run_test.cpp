@@ -51,8 +51,8 @@ TEST(FixRunTest, FixKeepsTheLoadsLimitsAndFatalStops) {
     int status;
   };
   const std::vector<Case> cases = {
-      {"too many choices", "Kallio\r\n\r\n 6 \r\n", "Liikaa valintoja mestassa 'Kallio'. Maksimi on 5. Sul on 6.",
-       OrderlyEndStatus},
+      {"too many choices", "Kallio\r\n\r\n 6 \r\n",
+       "Liikaa valintoja mestassa 'Kallio'. Maksimi on 5. Sul on 6.", OrderlyEndStatus},
       {"a record cut short", "Kallio\r\n", "Input past end of file", FatalStopStatus},
       {"no story.ini", "", "File not found", FatalStopStatus},
   };
@@ -82,8 +82,9 @@ TEST(FixRunTest, AStoryMendedInFixOpensAtTheNextStart) {
   StoryDir dir;
   dir.Write("Piha\r\n\r\n 1 \r\nMene\r\nSauna\r\n\r\nRanta\r\n\r\n 0 \r\n");
   HeadlessRun fix(dir.path,
-                  {KeyEnter, KeyBackspace, KeyBackspace, KeyBackspace, KeyBackspace, KeyBackspace, "R", "a", "n",
-                   "t", "a", KeyEnter, KeyF8, Checkpoint("mended"), KeyEsc, Checkpoint("question"), "k", "e"},
+                  {KeyEnter, KeyBackspace, KeyBackspace, KeyBackspace, KeyBackspace, KeyBackspace, "R", "a",
+                   "n", "t", "a", KeyEnter, KeyF8, Checkpoint("mended"), KeyEsc, Checkpoint("question"), "k",
+                   "e"},
                   StartCheck::Skip);
   EXPECT_EQ(RowOf(fix.keys.At("mended"), 20), Padded(NoProblems));
   EXPECT_EQ(RowOf(fix.keys.At("question"), 9), Padded(""));

@@ -42,7 +42,8 @@ std::string RescueEdits(const Session& session, const std::string& directory) {
 }
 
 // Returns the status; false from a phase means "the program ends here".
-int RunPhases(Session& session, Screen& screen, KeySource& keys, const std::string& directory, StartCheck start) {
+int RunPhases(Session& session, Screen& screen, KeySource& keys, const std::string& directory,
+              StartCheck start) {
   SetUpConsole(screen);
   ClearWindow(screen);
   session.story = std::make_unique<Story>();

@@ -54,7 +54,8 @@ int RunWithFatalStop(Screen& screen, KeySource& keys, const std::function<int()>
 // result is true. Esc gives false at once: nothing is written, and the
 // caller goes back to the editor. A failed save throws FatalError with its
 // message and rescue file.
-[[nodiscard]] bool SaveDialogue(const Story& story, Screen& screen, KeySource& keys, const std::string& directory);
+[[nodiscard]] bool SaveDialogue(const Story& story, Screen& screen, KeySource& keys,
+                                const std::string& directory);
 
 // The farewell screen: window rows 1 to 24 cleared, the farewell line on row
 // 12 without a line end.

@@ -27,8 +27,11 @@ void Show(const std::vector<StoryProblem>& problems, size_t index, EditorState& 
 
 std::string ProblemNote(const StoryProblem& problem, int number, int count) {
   const std::string tail = "' (" + std::to_string(number) + "/" + std::to_string(count) + ")";
-  if (problem.kind == ProblemKind::UnknownTarget) return NoteWithText("Tota mestaa ei oo: '", problem.text, tail);
-  return NoteWithText("Sama nimi on jo mestalla " + std::to_string(problem.earlier) + ": '", problem.text, tail);
+  if (problem.kind == ProblemKind::UnknownTarget) {
+    return NoteWithText("Tota mestaa ei oo: '", problem.text, tail);
+  }
+  const std::string before = "Sama nimi on jo mestalla " + std::to_string(problem.earlier) + ": '";
+  return NoteWithText(before, problem.text, tail);
 }
 
 void GoToNextProblem(const Story& story, EditorState& state) {

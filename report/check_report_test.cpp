@@ -31,7 +31,8 @@ std::string Go(const std::string& name, const std::string& target) {
 }
 
 const std::string LfNote =
-    "s.ini:1: note: the file has LF line ends, and story.ini needs CR LF; convert it with sed -i 's/$/\\r/' s.ini";
+    "s.ini:1: note: the file has LF line ends, and story.ini needs CR LF; "
+    "convert it with sed -i 's/$/\\r/' s.ini";
 const std::string Utf8Warning =
     "warning: the file looks like UTF-8 (letters such as \u00e4 and \u00f6 are two bytes each), but story.ini "
     "is code page 437 text; convert it with iconv -f UTF-8 -t CP437";
@@ -141,7 +142,8 @@ TEST(CheckReportTest, ReportsEachFindingOnItsLine) {
        FindingsStatus},
       {"a UTF-8 file: the warning at the line of its first two-byte letter",
        End("A") + End("J\xc3\xa4rvi") + "M\xc3\xb6kki\r\n\r\n 0 \r\n",
-       {"s.ini:4: " + Utf8Warning, "s.ini:4: warning: place 2 \"J\u251c\u00f1rvi\" cannot be reached from place 1",
+       {"s.ini:4: " + Utf8Warning,
+        "s.ini:4: warning: place 2 \"J\u251c\u00f1rvi\" cannot be reached from place 1",
         "s.ini:7: warning: place 3 \"M\u251c\u2562kki\" cannot be reached from place 1",
         "3 places, 0 choices, 3 endings: 0 errors, 3 warnings"},
        CleanStatus},

@@ -8,7 +8,8 @@ namespace {
 
 bool IsNordicLetter(char32_t character) {
   switch (character) {
-    case U'\u00e4': case U'\u00f6': case U'\u00e5': case U'\u00c4': case U'\u00d6': case U'\u00c5': return true;
+    case U'\u00e4': case U'\u00f6': case U'\u00e5':
+    case U'\u00c4': case U'\u00d6': case U'\u00c5': return true;
     default: return false;
   }
 }

@@ -48,7 +48,9 @@ std::vector<StoryProblem> LoadedStoryProblems(const Story& loaded) {
     const Place& place = PlaceAt(loaded, p);
     for (int c = 1; c <= ChoicesOf(place); ++c) {
       const StoryText& target = ChoiceAt(place, c).target;
-      if (FirstSlotNamed(names, target) == 0) problems.push_back({ProblemKind::UnknownTarget, p, c, 0, target.str()});
+      if (FirstSlotNamed(names, target) == 0) {
+        problems.push_back({ProblemKind::UnknownTarget, p, c, 0, target.str()});
+      }
     }
   }
   // The duplicate scan gives its pairs in its own order; the form's order is wanted.
