@@ -9,8 +9,9 @@ const std::string NoProblemsNote = "Ei ongelmia: tarina aukee ens kerralla.";
 
 namespace {
 
+// A name's problem is shown on the name line, a target's on its choice's target line.
 Position ProblemPosition(const StoryProblem& problem) {
-  if (problem.kind == ProblemKind::DuplicateName) return {problem.slot, NameField, 1};
+  if (problem.kind != ProblemKind::UnknownTarget) return {problem.slot, NameField, 1};
   return {problem.slot, TargetField, problem.choice};
 }
 
@@ -18,7 +19,7 @@ Position ProblemPosition(const StoryProblem& problem) {
 void Show(const std::vector<StoryProblem>& problems, size_t index, EditorState& state) {
   const StoryProblem& problem = problems[index];
   state.CurPlace = problem.slot;
-  state.FormField = problem.kind == ProblemKind::DuplicateName ? NameField : TargetField;
+  state.FormField = problem.kind == ProblemKind::UnknownTarget ? TargetField : NameField;
   if (problem.kind == ProblemKind::UnknownTarget) state.CurChoice = problem.choice;
   state.note = ProblemNote(problem, static_cast<int>(index) + 1, static_cast<int>(problems.size()));
 }
@@ -29,6 +30,9 @@ std::string ProblemNote(const StoryProblem& problem, int number, int count) {
   const std::string tail = "' (" + std::to_string(number) + "/" + std::to_string(count) + ")";
   if (problem.kind == ProblemKind::UnknownTarget) {
     return NoteWithText("Tota mestaa ei oo: '", problem.text, tail);
+  }
+  if (problem.kind == ProblemKind::UnreadableName) {
+    return NoteWithText("T\x84\x84 nimi sotkee tiedoston: '", problem.text, tail);
   }
   const std::string before = "Sama nimi on jo mestalla " + std::to_string(problem.earlier) + ": '";
   return NoteWithText(before, problem.text, tail);

@@ -16,13 +16,16 @@ extern const std::string NoProblemsNote;
 
 // The note for problem number (1-based) of count: "Tota mestaa ei oo: 'X'
 // (i/n)" for an unknown target X, "Sama nimi on jo mestalla M: 'X' (i/n)"
-// for a name X that slot M holds already; X is cut so the note fits its row.
+// for a name X that slot M holds already, "Tää nimi sotkee tiedoston: 'X'
+// (i/n)" for a name X that a save cannot write so that it reads back; X is
+// cut so the note fits its row.
 std::string ProblemNote(const StoryProblem& problem, int number, int count);
 
 // Shows the first problem after the current position (place, then field in
 // the form's order, then choice), from the last one round to the first: an
 // unknown target on its choice's target field, a duplicate on the later
-// slot's name field; the note tells which. With no problem only the note
+// slot's name field, a name that a save cannot write on its name field; the
+// note tells which. With no problem only the note
 // NoProblemsNote is set and nothing moves.
 void GoToNextProblem(const Story& story, EditorState& state);
 

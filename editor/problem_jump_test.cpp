@@ -86,6 +86,15 @@ TEST(ProblemJumpTest, WithoutProblemsOnlyTheNoteComes) {
   ExpectShown(FirstProblemState(*s.story), {1, TargetField, 2, "Tota mestaa ei oo: 'Ranta' (1/4)"});
 }
 
+TEST(ProblemJumpTest, ANameASaveCannotWriteIsShownOnItsNameLine) {
+  EditorSession s;
+  s.Fill(1, "Piha", "", 0);
+  s.Fill(2, "\"Iso\" kallio", "", 0);
+  EditorState state;
+  GoToNextProblem(*s.story, state);
+  ExpectShown(state, {2, NameField, 1, "T\x84\x84 nimi sotkee tiedoston: '\"Iso\" kallio' (1/1)"});
+}
+
 TEST(ProblemJumpTest, ALongNameIsCutSoTheNoteFitsItsRow) {
   EditorSession s;
   const std::string name(90, 'n');

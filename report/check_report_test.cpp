@@ -308,4 +308,21 @@ TEST(CheckReportTest, AgreesWithTheEditorsProblemsOnRandomStories) {
   EXPECT_LT(withProblems, 380);
 }
 
+// A name a save cannot write so that it reads back shifts every later line
+// of the saved file: F8 names it, and the check of the saved file stops on
+// the file.
+TEST(CheckReportTest, ANameThatSpillsIsAProblemAndTheSavedFileDoesNotLoad) {
+  auto tables = std::make_unique<Story>();
+  PlaceAt(*tables, 1).name = "\"Iso\" kallio";
+  PlaceAt(*tables, 2).name = "Ranta";
+  const std::vector<StoryProblem> problems = ProblemsAfterSave(*tables);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0].kind, ProblemKind::UnreadableName);
+  StoryDir dir;
+  dir.Write(StoryFileBytes(*tables));
+  const CheckReport report = CheckStoryInput(ReadStoryInput(dir.File()), "s.ini");
+  EXPECT_EQ(report.errors, 1);
+  EXPECT_EQ(report.lines.back().rfind("story not loaded: 1 error", 0), 0u) << report.lines.back();
+}
+
 }  // namespace

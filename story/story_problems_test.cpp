@@ -17,6 +17,9 @@ StoryProblem Unknown(int slot, int choice, std::string target) {
 StoryProblem Duplicate(int slot, int earlier, std::string name) {
   return {ProblemKind::DuplicateName, slot, 0, earlier, std::move(name)};
 }
+StoryProblem Unreadable(int slot, std::string name) {
+  return {ProblemKind::UnreadableName, slot, 0, 0, std::move(name)};
+}
 
 // A duplicate and three unknown targets, out of the duplicate scan's order:
 // the list runs by slot, the name before the targets, choices in order.
@@ -50,6 +53,14 @@ TEST(StoryProblemsTest, TextsCountAsTheNextLoadReadsThem) {
       {"a name's comma is kept inside quotes", {"Piha, iso"}, "Piha, iso", {}},
       {"an empty target meets the unused slots", {"Piha"}, "", {}},
       {"letter case counts", {"Piha"}, "piha", {Unknown(1, 1, "piha")}},
+      {"a name in quotes loses them", {"\"Piha\""}, "\"Piha\"", {Unknown(1, 1, "\"Piha\"")}},
+      // Names a save cannot quote, which spill into the lines after them.
+      {"a quoted word and more", {"\"Iso\" kallio"}, "", {Unreadable(1, "\"Iso\" kallio")}},
+      {"a double quote and a comma", {"a,\"b"}, "", {Unreadable(1, "a,\"b")}},
+      {"a double quote first and no other", {"\"ab"}, "", {Unreadable(1, "\"ab")}},
+      {"two copies of such a name are no duplicate besides",
+       {"X", "a,\"b", "a,\"b"}, "X",
+       {Unreadable(2, "a,\"b"), Unreadable(3, "a,\"b")}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
