@@ -98,12 +98,14 @@ bool EditorPass(Story& story, Screen& screen, KeySource& keys, EditorState& stat
 
 }  // namespace
 
-void RunEditor(Story& story, Screen& screen, KeySource& keys, EditorState& state) {
+void RunEditor(Story& story, Screen& screen, KeySource& keys, EditorState& state,
+               const std::function<void()>& afterPass) {
   while (EditorPass(story, screen, keys, state)) {
+    if (afterPass) afterPass();
   }
 }
 
-void RunEditor(Story& story, Screen& screen, KeySource& keys) {
+void RunEditor(Story& story, Screen& screen, KeySource& keys, const std::function<void()>& afterPass) {
   EditorState state;
-  RunEditor(story, screen, keys, state);
+  RunEditor(story, screen, keys, state, afterPass);
 }

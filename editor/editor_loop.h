@@ -3,6 +3,8 @@
 #ifndef SEIKKAILU_EDITOR_EDITOR_LOOP_H_
 #define SEIKKAILU_EDITOR_EDITOR_LOOP_H_
 
+#include <functional>
+
 #include "console/key_source.h"
 #include "console/screen.h"
 #include "editor/editor_state.h"
@@ -12,10 +14,14 @@
 // F5 plays the story as it stands from the current place and then draws the
 // title screen's frame again; the state is kept. F8 goes to the next problem
 // that would make the next start refuse the story (editor/problem_jump.h).
-void RunEditor(Story& story, Screen& screen, KeySource& keys);
+// afterPass, when given, is called after every pass that did not end the
+// editor, so that the caller can keep what the story holds now (a crash
+// journal); it must not change the story or the screen.
+void RunEditor(Story& story, Screen& screen, KeySource& keys, const std::function<void()>& afterPass = {});
 
 // The same from state, which is left as it was when Esc was pressed, so that
 // a later run can go on from there. REQUIRES: state within its ranges.
-void RunEditor(Story& story, Screen& screen, KeySource& keys, EditorState& state);
+void RunEditor(Story& story, Screen& screen, KeySource& keys, EditorState& state,
+               const std::function<void()>& afterPass = {});
 
 #endif  // SEIKKAILU_EDITOR_EDITOR_LOOP_H_

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "story/file_access.h"
+#include "story/file_reading.h"
 #include "story/story.h"
 
 enum class InputOutcome {
