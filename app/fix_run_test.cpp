@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "editor/title_screen.h"
+#include "story/file_identity.h"
+#include "story/story_lock.h"
 #include "tests/recorded_screen.h"
 #include "tests/story_dir.h"
 
@@ -65,6 +67,22 @@ TEST(FixRunTest, FixKeepsTheLoadsLimitsAndFatalStops) {
     EXPECT_EQ(run.Row(1), "Odotas. M\x84 testailen ja latailen alku systeemei...");
     EXPECT_EQ(run.Row(2), c.row2);
   }
+}
+
+// fix holds the story as the editor does: a story open in another session
+// is asked about first.
+TEST(FixRunTest, FixTakesTheLockOfTheStory) {
+  StoryDir dir;
+  dir.Write(RefusedStory);
+  StoryFile held;
+  ASSERT_EQ(OpenStory(dir.path, held), 0);
+  OpenFile lock;
+  ASSERT_EQ(LockStory(held, lock), 0);
+  HeadlessRun run(dir.path, {Checkpoint("asked"), "e"}, StartCheck::Skip);
+  EXPECT_EQ(run.status, OrderlyEndStatus);
+  EXPECT_EQ(RowOf(run.keys.At("asked"), 1),
+            Padded("Toi tarina on jo auki toisessa ikkunassa. Avataanks silti? (k/e)"));
+  EXPECT_EQ(dir.Read(), RefusedStory);
 }
 
 TEST(FixRunTest, FixOnASoundStoryShowsPlaceOneAndSaysSo) {

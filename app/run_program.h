@@ -22,8 +22,9 @@
 // fatal stop for lack of memory, and like a failed save it names the file.
 //
 // With StartCheck::Skip (seikkailu fix) a story the check would refuse is
-// opened all the same, and the first pass shows its first problem with its
-// note, or place 1 with the note that there is none (editor/problem_jump.h).
+// opened all the same, with the lock and the recovery of any start, and the
+// first pass shows its first problem with its note, or place 1 with the note
+// that there is none (editor/problem_jump.h).
 enum class StartCheck { Refuse, Skip };
 int RunProgram(Screen& screen, KeySource& keys, const std::string& directory,
                StartCheck start = StartCheck::Refuse);
