@@ -31,6 +31,11 @@ TEST(CommandLineTest, ReadsEachCommand) {
       {{"bogus", "--help"}, CommandKind::Help, "story.ini", ""},
       {{"--version"}, CommandKind::Version, "story.ini", ""},
       {{"--version", "-h"}, CommandKind::Help, "story.ini", ""},
+      {{"twee"}, CommandKind::Twee, "story.ini", ""},
+      {{"twee", "--title", "Oma tarina", "x.ini"}, CommandKind::Twee, "x.ini", ""},
+      {{"import", "-"}, CommandKind::Import, "-", ""},
+      {{"proof", "x.ini"}, CommandKind::Proof, "x.ini", ""},
+      {{"stats"}, CommandKind::Stats, "story.ini", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
@@ -57,6 +62,9 @@ TEST(CommandLineTest, NamesTheMistake) {
       {{"play", "1", "2"}, "too many arguments for play: '2'"},
       {{"recover", "x.ini"}, "too many arguments for recover: 'x.ini'"},
       {{"map", ""}, "empty file name"},
+      {{"import"}, "import needs a TWEE file (- for stdin)"},
+      {{"twee", "--title"}, "option '--title' needs a TEXT"},
+      {{"check", "--title", "T"}, "option '--title' is for twee and html only"},
       {{"\x1b]0;owned\x07"}, "unknown command '\\x1b]0;owned\\x07'"},
       // A tab reads as check shows one; a quote or backslash of the word is
       // escaped, so a typed "\x1b" cannot pass for an escape byte.
@@ -81,6 +89,12 @@ TEST(CommandLineTest, UsageNamesCommandsKeysAndStatuses) {
   }
   EXPECT_EQ(VersionLine().rfind("seikkailu ", 0), 0u);
   EXPECT_EQ(VersionLine().back(), '\n');
+}
+
+TEST(CommandLineTest, TitleForTweeAndHtml) {
+  EXPECT_EQ(ParseCommandLine({"twee", "--title", "Oma tarina"}).title, "Oma tarina");
+  EXPECT_EQ(ParseCommandLine({"html", "--title=Toinen", "a.ini"}).title, "Toinen");
+  EXPECT_EQ(ParseCommandLine({"twee"}).title, "");
 }
 
 }  // namespace

@@ -133,6 +133,17 @@ TEST(SaveQuestionTest, EscGoesBackToTheFormAsItWas) {
   }
 }
 
+// Back from the question, the history of the edits is still there.
+TEST(SaveQuestionTest, AnEditUndoneAfterGoingBackIsNotSaved) {
+  StoryDir dir;
+  dir.Write(SoundStory);
+  HeadlessRun run(dir.path, {KeyEnter, "x", KeyEnter, KeyEsc, KeyEsc, KeyCtrlU, Checkpoint("undone"), KeyEsc,
+                             Checkpoint("question"), "k", "e"});
+  EXPECT_EQ(TextAt(run.keys.At("undone").text, 8, 1, 21), "*(Mestan Nimi): Piha ");
+  EXPECT_EQ(RowOf(run.keys.At("question"), 7), Padded("Tallennetaaks? (k/e)"));
+  EXPECT_EQ(dir.Read().substr(0, SoundStory.size()), SoundStory);
+}
+
 TEST(SaveQuestionTest, TheWarningCountsTheProblemsAndKStillSaves) {
   StoryDir dir;
   dir.Write(RefusedStory);

@@ -70,7 +70,11 @@ int main(int argc, char** argv) {
     case CommandKind::Check: return Finish(CheckCommand(line.file));
     case CommandKind::Recover: return Finish(RecoverCommand("."));
     case CommandKind::Map: return Finish(MapCommand(line.file));
-    case CommandKind::Html: return Finish(HtmlCommand(line.file));
+    case CommandKind::Html: return Finish(HtmlCommand(line.file, line.title));
+    case CommandKind::Twee: return Finish(TweeCommand(line.file, line.title));
+    case CommandKind::Import: return Finish(ImportCommand(line.file));
+    case CommandKind::Proof: return Finish(ProofCommand(line.file));
+    case CommandKind::Stats: return Finish(StatsCommand(line.file));
   }
   return CannotRunStatus;
 }

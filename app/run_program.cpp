@@ -11,6 +11,7 @@
 #include "app/dialogs.h"
 #include "app/play_offer.h"
 #include "console/fatal_error.h"
+#include "editor/change_history.h"
 #include "editor/editor_loop.h"
 #include "editor/problem_jump.h"
 #include "editor/title_screen.h"
@@ -132,9 +133,12 @@ int RunPhases(Session& session, Screen& screen, KeySource& keys, const std::stri
   ShowTitleScreen(screen);
   EditorState state;
   if (start == StartCheck::Skip) state = FirstProblemState(story);
-  // Esc at the save question goes back to editing, where Esc was pressed.
+  // The journal is written after each key that changed the tables, so a key
+  // that only moves costs no look at the story. Esc at the save question
+  // goes back to editing, where Esc was pressed, with the same history.
+  ChangeHistory history;
   for (;;) {
-    RunEditor(story, screen, keys, state, [&] { KeepJournal(session, keys); });
+    RunEditor(story, screen, keys, history, state, [&](const Story&) { KeepJournal(session, keys); });
     if (SaveDialogue(story, screen, keys, session.file, session.buffers)) break;
     // The frame's last row went with the window's clear.
     ShowTitleScreen(screen);
