@@ -7,6 +7,7 @@
 #include "editor/key_help.h"
 #include "editor/note_row.h"
 #include "editor/place_form.h"
+#include "editor/problem_jump.h"
 #include "editor/title_screen.h"
 #include "play/player.h"
 
@@ -116,6 +117,8 @@ void Redo(EditorRun& run) {
 
 void Help(EditorRun& run) { ShowKeyHelp(run.screen, run.keys); }
 
+void NextProblem(EditorRun& run) { GoToNextProblem(run.story, run.state); }
+
 // The keys of the form and their actions, compared as whole key strings: the
 // arrows are byte 0 and a scan code, so the plain letters H P K M do nothing.
 // Any other key only redraws the form; Esc ends the editor (EditorPass).
@@ -129,6 +132,7 @@ const FormKey FormKeys[] = {
     {KeyRight, MoveRight}, {KeySpace, FollowTarget},    {KeyEnter, ActOnField},
     {KeyF2, RenameWithLinks}, {KeyF5, PlayHere},        {KeyCtrlU, Undo},
     {KeyCtrlR, Redo},      {KeyF1, Help},               {KeyQuestion, Help},
+    {KeyF8, NextProblem},
 };
 
 // One pass: draw the form, wait for one key, act on it. False on Esc, which
@@ -156,13 +160,18 @@ bool EditorPass(EditorRun& run, const AfterChange& afterChange) {
 
 }  // namespace
 
-void RunEditor(Story& story, Screen& screen, KeySource& keys, ChangeHistory& history,
+void RunEditor(Story& story, Screen& screen, KeySource& keys, ChangeHistory& history, EditorState& state,
                const AfterChange& afterChange, const std::function<void()>& afterPass) {
-  EditorState state;
   EditorRun run{story, screen, keys, state, history};
   while (EditorPass(run, afterChange)) {
     if (afterPass) afterPass();
   }
+}
+
+void RunEditor(Story& story, Screen& screen, KeySource& keys, ChangeHistory& history,
+               const AfterChange& afterChange, const std::function<void()>& afterPass) {
+  EditorState state;
+  RunEditor(story, screen, keys, history, state, afterChange, afterPass);
 }
 
 void RunEditor(Story& story, Screen& screen, KeySource& keys, const std::function<void()>& afterPass) {
