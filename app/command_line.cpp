@@ -79,6 +79,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     line.kind = CommandKind::Proof;
   } else if (command == "stats") {
     line.kind = CommandKind::Stats;
+  } else if (command == "fix") {
+    // Like the editor, always on story.ini in the current directory.
+    if (words.size() > 1) return Mistake("too many arguments for fix: " + QuotedArgument(words[1]));
+    return Kind(CommandKind::Fix);
   } else if (command == "recover") {
     if (words.size() > 1) return Mistake("too many arguments for recover: " + QuotedArgument(words[1]));
     return Kind(CommandKind::Recover);
@@ -111,6 +115,7 @@ std::string UsageText() {
          "To start a new story, create an empty story.ini (touch story.ini) and run seikkailu.\n"
          "\n"
          "Commands:\n"
+         "  fix            edit story.ini even when the start refuses it (F8: problems)\n"
          "  check [FILE]   list every problem of a story file (default story.ini)\n"
          "  map [FILE]     write the story as a Graphviz graph:  seikkailu map | dot -Tsvg -o map.svg\n"
          "  play [PLACE]   play the story in story.ini, from place 1 or from PLACE\n"
@@ -128,7 +133,8 @@ std::string UsageText() {
          "Editor keys: Up/Down move between the lines of the form; Left/Right change the\n"
          "place, the choice count or the choice; Enter edits a line (Enter keeps, Esc undoes),\n"
          "goes to a place number or deletes the place; Space follows a choice;\n"
-         "F5 plays the story from the place shown; Esc leaves, then k saves and e does not,\n"
+         "F5 plays the story from the place shown; F8 goes to the next problem that would\n"
+         "stop the next start; Esc leaves, then k saves, e does not and Esc goes back,\n"
          "and k at \"Ajetaanks seikkailu???\" plays the saved story.\n"
          "Player keys: the digits take a choice, any key goes on, Esc ends the play.\n"
          "\n"
@@ -136,6 +142,8 @@ std::string UsageText() {
          "errors, or twee or import a finding; 2 wrong command line\n"
          "or unreadable file, or (play) no such place; 255 the editor or player stopped on a\n"
          "failure.\n"
+         "When the start refuses a story, seikkailu check lists its problems and\n"
+         "seikkailu fix opens it in the editor all the same.\n"
          "See seikkailu(1).\n";
 }
 

@@ -2,6 +2,7 @@
 // the terminal or a file.
 //
 //   seikkailu                 the editor on story.ini in the current directory
+//   seikkailu fix             the same without the start-up check
 //   seikkailu check [FILE]    every problem of a story file (FILE: story.ini)
 //   seikkailu map [FILE]      the story as a Graphviz DOT graph
 //   seikkailu play [PLACE]    play the story in story.ini, from place 1 or PLACE
@@ -22,7 +23,7 @@
 #include <vector>
 
 enum class CommandKind {
-  Editor, Help, Version, Check, Map, Play, Html, Twee, Import, Proof, Stats, Recover, UsageError };
+  Editor, Fix, Help, Version, Check, Map, Play, Html, Twee, Import, Proof, Stats, Recover, UsageError };
 
 struct CommandLine {
   CommandKind kind = CommandKind::Editor;

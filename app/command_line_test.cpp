@@ -23,6 +23,7 @@ TEST(CommandLineTest, ReadsEachCommand) {
       {{"html", "x.ini"}, CommandKind::Html, "x.ini", ""},
       {{"play"}, CommandKind::Play, "story.ini", ""},
       {{"play", "12"}, CommandKind::Play, "story.ini", "12"},
+      {{"fix"}, CommandKind::Fix, "story.ini", ""},
       {{"recover"}, CommandKind::Recover, "story.ini", ""},
       {{"check", "--", "-odd.ini"}, CommandKind::Check, "-odd.ini", ""},
       {{"-h"}, CommandKind::Help, "story.ini", ""},
@@ -54,6 +55,7 @@ TEST(CommandLineTest, NamesTheMistake) {
   const std::vector<Case> cases = {
       {{"oma.ini"}, "unknown command 'oma.ini' (the editor always works on story.ini in the current directory)"},
       {{"edit"}, "unknown command 'edit'"},
+      {{"fix", "oma.ini"}, "too many arguments for fix: 'oma.ini'"},
       {{"-x"}, "unknown option '-x'"},
       {{"check", "--verbose"}, "unknown option '--verbose'"},
       {{"check", "a.ini", "b.ini"}, "too many arguments for check: 'b.ini'"},
@@ -81,7 +83,8 @@ TEST(CommandLineTest, NamesTheMistake) {
 TEST(CommandLineTest, UsageNamesCommandsKeysAndStatuses) {
   const std::string usage = UsageText();
   for (const char* part : {"check [FILE]", "map [FILE]", "play [PLACE]", "html [FILE]", "--help", "--version",
-                           "story.ini in the current directory", "empty story.ini", "Esc", "Exit status"}) {
+                           "story.ini in the current directory", "empty story.ini", "Esc", "Exit status",
+                           "fix", "F8"}) {
     EXPECT_NE(usage.find(part), std::string::npos) << part;
   }
   EXPECT_EQ(VersionLine().rfind("seikkailu ", 0), 0u);

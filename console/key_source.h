@@ -21,7 +21,7 @@
 
 // The key strings the phases act on.
 inline const std::string KeyUp{'\0', 'H'}, KeyDown{'\0', 'P'}, KeyLeft{'\0', 'K'},
-    KeyRight{'\0', 'M'}, KeyF1{'\0', ';'}, KeyF2{'\0', '<'}, KeyF5{'\0', '?'};
+    KeyRight{'\0', 'M'}, KeyF1{'\0', ';'}, KeyF2{'\0', '<'}, KeyF5{'\0', '?'}, KeyF8{'\0', 'B'};
 inline const std::string KeyEnter = "\r", KeyEsc = "\x1b", KeyBackspace = "\b", KeySpace = " ";
 inline const std::string KeyCtrlL = "\x0c", KeyCtrlR = "\x12", KeyCtrlU = "\x15";
 // Moving about a story and inside the line editor.

@@ -9,6 +9,7 @@
 #include "editor/navigation.h"
 #include "editor/note_row.h"
 #include "editor/place_form.h"
+#include "editor/problem_jump.h"
 #include "editor/title_screen.h"
 #include "play/player.h"
 
@@ -129,6 +130,8 @@ void Redo(EditorRun& run) {
 
 void Help(EditorRun& run) { ShowKeyHelp(run.screen, run.keys); }
 
+void NextProblem(EditorRun& run) { GoToNextProblem(run.story, run.state); }
+
 // The keys of the form and their actions, compared as whole key strings: the
 // arrows are byte 0 and a scan code, so the plain letters H P K M do nothing.
 // Any other key only redraws the form; Esc ends the editor (EditorPass), and
@@ -143,16 +146,18 @@ const FormKey FormKeys[] = {
     {KeyRight, MoveRight}, {KeySpace, FollowTarget},    {KeyEnter, ActOnField},
     {KeyF2, RenameWithLinks}, {KeyF5, PlayHere},        {KeyCtrlU, Undo},
     {KeyCtrlR, Redo},      {KeyF1, Help},               {KeyQuestion, Help},
+    {KeyF8, NextProblem},
 };
 
 // What a key did to the jumps that Backspace goes back over: Space, Enter
 // (the place number entry, the unique-name rule), F2 acting as Enter, undo
 // and redo jump when they change the place, Space whenever it follows a
-// target; a deletion moves the remembered places with their slots.
+// target and F8 whenever it moves; a deletion moves the remembered places
+// with their slots.
 void KeepJumps(EditorRun& run, const std::string& key, const Position& before, bool changed) {
   Navigation& navigation = run.navigation;
   if (key == KeyEnter && before.field == DeleteField && changed) ShiftForDeletion(navigation.jumps, before.place);
-  if (key == KeySpace && before.field == TargetField) {
+  if ((key == KeySpace && before.field == TargetField) || key == KeyF8) {
     NoteJump(navigation, before, run.state);
   } else if (key == KeyEnter || key == KeyF2 || key == KeyCtrlU || key == KeyCtrlR) {
     if (run.state.CurPlace != before.place) NoteJump(navigation, before, run.state);
@@ -188,14 +193,19 @@ bool EditorPass(EditorRun& run, const AfterChange& afterChange) {
 
 }  // namespace
 
-void RunEditor(Story& story, Screen& screen, KeySource& keys, ChangeHistory& history,
+void RunEditor(Story& story, Screen& screen, KeySource& keys, ChangeHistory& history, EditorState& state,
                const AfterChange& afterChange, const std::function<void()>& afterPass) {
-  EditorState state;
   Navigation navigation;
   EditorRun run{story, screen, keys, state, history, navigation};
   while (EditorPass(run, afterChange)) {
     if (afterPass) afterPass();
   }
+}
+
+void RunEditor(Story& story, Screen& screen, KeySource& keys, ChangeHistory& history,
+               const AfterChange& afterChange, const std::function<void()>& afterPass) {
+  EditorState state;
+  RunEditor(story, screen, keys, history, state, afterChange, afterPass);
 }
 
 void RunEditor(Story& story, Screen& screen, KeySource& keys, const std::function<void()>& afterPass) {

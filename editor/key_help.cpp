@@ -7,7 +7,7 @@
 namespace {
 
 // Code page 437: \x84 is ä, \x94 is ö.
-constexpr std::array<KeyHelpRow, 35> Rows = {{
+constexpr std::array<KeyHelpRow, 36> Rows = {{
     {"Yl\x94s", "edellinen rivi"},
     {"Alas", "seuraava rivi"},
     {"Vasen, MestaNro", "edellinen mesta"},
@@ -30,11 +30,12 @@ constexpr std::array<KeyHelpRow, 35> Rows = {{
     {"F1", "t\x84\x84 ohje"},
     {"?", "t\x84\x84 ohje"},
     {"F5", "pelaa t\x84st\x84 mestasta, sitten takas"},
+    {"F8", "seuraava ongelma, jonka takia tarina ei aukee"},
     {"Ctrl+U", "peru viimesin muutos"},
     {"Ctrl+R", "tee peruttu muutos uudestaan"},
     {"Ctrl+L", "piirr\x84 ruutu uudestaan"},
     {"Ctrl+Z", "pys\x84yt\x84 ohjelma (fg jatkaa)"},
-    {"Esc", "lopeta; sitten k tallentaa, e ei"},
+    {"Esc", "lopeta; sitten k tallentaa, e ei, Esc takas"},
     // In a list of hits or of who leads here, and in the line editor.
     {"Yl\x94s, Alas, listassa", "siirr\x84 t\x84hte\x84"},
     {"Enter, listassa", "mene sinne"},

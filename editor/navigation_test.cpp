@@ -299,6 +299,18 @@ TEST(NavigationTest, TypingAnotherPlacesNameIsAJumpAndAnUnchangedNumberIsNot) {
   EXPECT_EQ(s.keys->bells, 0);
 }
 
+TEST(NavigationTest, F8IsAJump) {
+  EditorSession s;
+  FillYard(s);
+  ChoiceAt(s.Slot(2), 1).target = "Ulkona";  // no place has that name
+  s.Run({KeyF8, Checkpoint("problem"), KeyBackspace, Checkpoint("back"), KeyTab, Checkpoint("forward")});
+  EXPECT_EQ(PlaceShown(s.At("problem").text), "2   ");
+  EXPECT_EQ(MarkerRow(s.At("problem").text), 13);
+  EXPECT_EQ(RowOf(s.At("back"), 8), Padded("*(Mestan Nimi): Piha"));
+  EXPECT_EQ(PlaceShown(s.At("forward").text), "2   ");
+  EXPECT_EQ(MarkerRow(s.At("forward").text), 13);
+}
+
 TEST(NavigationTest, AHundredPositionsAreKept) {
   EditorSession s;
   std::deque<std::string> script = {KeyUp};

@@ -104,9 +104,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (IsPaste(key)) continue;
     if (key.empty() || key.size() > 2 || (key.size() == 2 && key[0] != '\0')) abort();
   }
-  // Whatever the keys did, these leave any line editor, the editor and the
-  // save question (answering no).
-  for (const char* key : {"\x1b", "\x1b", "\x1b", "e"}) script.push_back(key);
+  // Whatever the keys did, these leave any line editor, play or notice and
+  // the editor, and answer no at the save question (where Esc goes back to
+  // the editor) and at the offer to play.
+  for (const char* key : {"\x1b", "\x1b", "\x1b", "e", "\x1b", "e", "e"}) script.push_back(key);
 
   Screen screen;
   ScriptedKeys keys(std::move(script), &screen);
