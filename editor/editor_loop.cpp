@@ -1,10 +1,12 @@
 #include "editor/editor_loop.h"
 
 #include <string>
+#include <variant>
 
 #include "editor/editor_run.h"
 #include "editor/field_actions.h"
 #include "editor/key_help.h"
+#include "editor/navigation.h"
 #include "editor/note_row.h"
 #include "editor/place_form.h"
 #include "editor/problem_jump.h"
@@ -95,8 +97,18 @@ void ShowChange(EditorState& state, const Change& change, bool undone) {
   if (spot.choice != 0) state.CurChoice = spot.choice;
 }
 
+// The remembered positions move with the places: an undone deletion puts
+// its place back, a redone one takes it out again.
+void ShiftJumps(EditorRun& run, const Change& change, bool undone) {
+  if (const PlaceDeletion* deletion = std::get_if<PlaceDeletion>(&change)) {
+    if (undone) ShiftForInsertion(run.navigation.jumps, deletion->place);
+    else ShiftForDeletion(run.navigation.jumps, deletion->place);
+  }
+}
+
 void Undo(EditorRun& run) {
   if (const Change* change = UndoChange(run.history, run.story)) {
+    ShiftJumps(run, *change, true);
     ShowChange(run.state, *change, true);
     run.state.note = "Peruttu.";
   } else {
@@ -107,6 +119,7 @@ void Undo(EditorRun& run) {
 
 void Redo(EditorRun& run) {
   if (const Change* change = RedoChange(run.history, run.story)) {
+    ShiftJumps(run, *change, false);
     ShowChange(run.state, *change, false);
     run.state.note = "Tehty uudestaan.";
   } else {
@@ -121,7 +134,8 @@ void NextProblem(EditorRun& run) { GoToNextProblem(run.story, run.state); }
 
 // The keys of the form and their actions, compared as whole key strings: the
 // arrows are byte 0 and a scan code, so the plain letters H P K M do nothing.
-// Any other key only redraws the form; Esc ends the editor (EditorPass).
+// Any other key only redraws the form; Esc ends the editor (EditorPass), and
+// Ctrl+F, F3, F4, Backspace and Tab find the way (editor/navigation.h).
 struct FormKey {
   const std::string& key;
   void (*act)(EditorRun&);
@@ -135,6 +149,21 @@ const FormKey FormKeys[] = {
     {KeyF8, NextProblem},
 };
 
+// What a key did to the jumps that Backspace goes back over: Space, Enter
+// (the place number entry, the unique-name rule), F2 acting as Enter, undo
+// and redo jump when they change the place, Space whenever it follows a
+// target and F8 whenever it moves; a deletion moves the remembered places
+// with their slots.
+void KeepJumps(EditorRun& run, const std::string& key, const Position& before, bool changed) {
+  Navigation& navigation = run.navigation;
+  if (key == KeyEnter && before.field == DeleteField && changed) ShiftForDeletion(navigation.jumps, before.place);
+  if ((key == KeySpace && before.field == TargetField) || key == KeyF8) {
+    NoteJump(navigation, before, run.state);
+  } else if (key == KeyEnter || key == KeyF2 || key == KeyCtrlU || key == KeyCtrlR) {
+    if (run.state.CurPlace != before.place) NoteJump(navigation, before, run.state);
+  }
+}
+
 // One pass: draw the form, wait for one key, act on it. False on Esc, which
 // ends the editor at once without drawing again.
 bool EditorPass(EditorRun& run, const AfterChange& afterChange) {
@@ -145,11 +174,15 @@ bool EditorPass(EditorRun& run, const AfterChange& afterChange) {
   const std::string key = run.keys.WaitKey();
   if (key == KeyEsc) return false;
   const uint64_t applied = run.history.applied;
-  for (const FormKey& formKey : FormKeys) {
-    if (key == formKey.key) {
-      formKey.act(run);
-      break;
+  const Position before = PositionOf(state);
+  if (!NavigationKey(run.story, run.screen, run.keys, state, run.navigation, key)) {
+    for (const FormKey& formKey : FormKeys) {
+      if (key == formKey.key) {
+        formKey.act(run);
+        break;
+      }
     }
+    KeepJumps(run, key, before, run.history.applied != applied);
   }
   // Up and Down wrap around the form.
   if (state.FormField < PlaceNumberField) state.FormField = DeleteField;
@@ -162,7 +195,8 @@ bool EditorPass(EditorRun& run, const AfterChange& afterChange) {
 
 void RunEditor(Story& story, Screen& screen, KeySource& keys, ChangeHistory& history, EditorState& state,
                const AfterChange& afterChange, const std::function<void()>& afterPass) {
-  EditorRun run{story, screen, keys, state, history};
+  Navigation navigation;
+  EditorRun run{story, screen, keys, state, history, navigation};
   while (EditorPass(run, afterChange)) {
     if (afterPass) afterPass();
   }

@@ -20,10 +20,12 @@ using AfterChange = std::function<void(const Story&)>;
 // the story as it stands from the current place and then draws the title
 // screen's frame again; the state and the history are kept. F8 goes to the
 // next problem that would make the next start refuse the story
-// (editor/problem_jump.h). afterPass, when given, is called after every pass
-// that did not end the editor, after afterChange, so that the caller can
-// keep what the story holds now (a crash journal); neither may change the
-// story or the screen.
+// (editor/problem_jump.h). Ctrl+F, F3, F4, Backspace and Tab find the way
+// about the story (editor/navigation.h); the jumps that Backspace goes back
+// over are kept for the whole run. afterPass, when given, is called after
+// every pass that did not end the editor, after afterChange, so that the
+// caller can keep what the story holds now (a crash journal); neither may
+// change the story or the screen.
 void RunEditor(Story& story, Screen& screen, KeySource& keys, ChangeHistory& history,
                const AfterChange& afterChange = {}, const std::function<void()>& afterPass = {});
 

@@ -7,7 +7,7 @@
 namespace {
 
 // Code page 437: \x84 is ä, \x94 is ö.
-constexpr std::array<KeyHelpRow, 23> Rows = {{
+constexpr std::array<KeyHelpRow, 36> Rows = {{
     {"Yl\x94s", "edellinen rivi"},
     {"Alas", "seuraava rivi"},
     {"Vasen, MestaNro", "edellinen mesta"},
@@ -21,6 +21,11 @@ constexpr std::array<KeyHelpRow, 23> Rows = {{
     {"Enter, Mesta jonne menn\x84\x84n", "vaihda mesta; uus nimi? k tekee sen"},
     {"Enter, Tuhoa mesta", "tuhoo mestan heti (Ctrl+U peruu)"},
     {"V\x84lily\x94nti, Mesta jonne menn\x84\x84n", "mene sinne"},
+    {"Ctrl+F", "etsi teksti\x84 kaikista mestoista"},
+    {"F3", "seuraava osuma (eka kerralla kuin Ctrl+F)"},
+    {"F4", "mist\x84 t\x84nne tullaan"},
+    {"Backspace", "takas sinne mist\x84 hyp\x84ttiin"},
+    {"Tab", "taas eteenp\x84in"},
     {"F2, (Mestan Nimi)", "vaihda nimi, valinnat tulee mukaan"},
     {"F1", "t\x84\x84 ohje"},
     {"?", "t\x84\x84 ohje"},
@@ -31,6 +36,15 @@ constexpr std::array<KeyHelpRow, 23> Rows = {{
     {"Ctrl+L", "piirr\x84 ruutu uudestaan"},
     {"Ctrl+Z", "pys\x84yt\x84 ohjelma (fg jatkaa)"},
     {"Esc", "lopeta; sitten k tallentaa, e ei, Esc takas"},
+    // In a list of hits or of who leads here, and in the line editor.
+    {"Yl\x94s, Alas, listassa", "siirr\x84 t\x84hte\x84"},
+    {"Enter, listassa", "mene sinne"},
+    {"Esc, listassa", "takas lomakkeelle"},
+    {"Vasen, Oikea, muokatessa", "kursori merkin verran"},
+    {"Home, Ctrl+A, muokatessa", "rivin alkuun"},
+    {"End, Ctrl+E, muokatessa", "rivin loppuun"},
+    {"Backspace, muokatessa", "pois merkki kursorin edest\x84"},
+    {"Del, muokatessa", "pois merkki kursorin kohdalta"},
 }};
 
 const std::string AnyKeyLine = "Paina jotain nappia...";

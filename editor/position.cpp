@@ -21,7 +21,7 @@ void GoTo(const Story& story, const Position& position, EditorState& state) {
   if (choiceLine && ChoicesOf(PlaceAt(story, position.place)) == 0) state.FormField = ChoiceCountField;
 }
 
-std::string_view FieldText(const Story& story, const Position& position) {
+std::string_view PositionText(const Story& story, const Position& position) {
   const Place& place = PlaceAt(story, position.place);
   const Choice& choice = ChoiceAt(place, position.choice);
   switch (position.field) {

@@ -32,6 +32,6 @@ void GoTo(const Story& story, const Position& position, EditorState& state);
 
 // The text a field of the form shows: the name, description, or the choice's
 // text, target or notice; empty for the other fields.
-std::string_view FieldText(const Story& story, const Position& position);
+std::string_view PositionText(const Story& story, const Position& position);
 
 #endif  // SEIKKAILU_EDITOR_POSITION_H_
