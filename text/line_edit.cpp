@@ -54,8 +54,8 @@ struct FieldArea {
 
 // A field normally covers its width. A text longer than the width (only a
 // hand-written story file holds one) gets the rest of the row instead: it
-// fills the cells up to column 79, and the cursor may stand behind them in
-// column 80, so nothing goes past the row's end.
+// fills the cells up to column 79, and the cursor at the text's end may
+// stand behind them in column 80, so nothing goes past the row's end.
 FieldArea AreaFor(int row, int column, const LineState& line) {
   if (line.old.size() <= line.width) return {row, column, line.width, line.width};
   size_t cells = static_cast<size_t>(PastEndColumn - column);
@@ -64,9 +64,12 @@ FieldArea AreaFor(int row, int column, const LineState& line) {
 
 // The first byte shown: the view moves only as far as it must to keep the
 // cursor inside it, and never leaves cells blank that the text could fill.
+// The cursor stands on a shown byte, so the byte it acts on is in view; only
+// at the text's end does it stand in the cell behind the shown ones.
 size_t ScrollTo(size_t first, const LineState& line, const FieldArea& area) {
+  const size_t reach = line.cursor < line.working.size() ? area.shown - 1 : area.shown;
   if (line.cursor < first) first = line.cursor;
-  if (line.cursor > first + area.shown) first = line.cursor - area.shown;
+  if (line.cursor > first + reach) first = line.cursor - reach;
   size_t fullView = line.working.size() > area.shown ? line.working.size() - area.shown : 0;
   return std::min(first, fullView);
 }

@@ -218,15 +218,17 @@ TEST(LineEditTest, ALongTextScrollsSidewaysToKeepTheCursorInView) {
   Field f;
   std::deque<std::string> keys = {KeyHome, Checkpoint("home")};
   keys.insert(keys.end(), 69, KeyRight);
-  keys.insert(keys.end(), {Checkpoint("last cell"), KeyRight, Checkpoint("behind the cells"), KeyRight,
-                           Checkpoint("one scrolled"), KeyEnd, Checkpoint("end")});
+  keys.insert(keys.end(), {Checkpoint("last cell"), KeyRight, Checkpoint("one scrolled"), KeyRight,
+                           Checkpoint("two scrolled"), KeyEnd, Checkpoint("end")});
   keys.insert(keys.end(), 70, KeyLeft);
   keys.insert(keys.end(), {Checkpoint("first cell"), KeyLeft, Checkpoint("scrolled back"), KeyDelete,
                            Checkpoint("deleted"), KeyEnter});
   std::string result = f.Edit(9, 10, 70, text, keys);
-  // view: the first byte shown in columns 10..79; column: the cursor's.
+  // view: the first byte shown in columns 10..79; column: the cursor's. In
+  // the middle of the text the cursor stays on a shown byte, the one Delete
+  // removes; only at the end does it stand behind them, in column 80.
   const std::tuple<const char*, size_t, int> views[] = {
-      {"home", 0, 10},         {"last cell", 0, 79}, {"behind the cells", 0, 80}, {"one scrolled", 1, 80},
+      {"home", 0, 10},         {"last cell", 0, 79}, {"one scrolled", 1, 79}, {"two scrolled", 2, 79},
       {"end", 30, 80},         {"first cell", 30, 10}, {"scrolled back", 29, 10}};
   for (const auto& [name, view, column] : views) {
     SCOPED_TRACE(name);
