@@ -1,6 +1,7 @@
 #include "report/check_report.h"
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <unordered_map>
 
@@ -61,9 +62,34 @@ std::string LooseKey(std::string_view text) {
   return key;
 }
 
+// True when the text holds a NUL, a line feed, a carriage return or a
+// Ctrl-Z: the only bytes that can keep a whole line from reading back as it
+// was written. Sixteen bytes at a time.
+bool HoldsLineByte(std::string_view text) {
+  using Bytes16 = unsigned char __attribute__((vector_size(16)));
+  size_t at = 0;
+  for (; at + sizeof(Bytes16) <= text.size(); at += sizeof(Bytes16)) {
+    Bytes16 v;
+    std::memcpy(&v, text.data() + at, sizeof v);
+    const auto hit = (v == 0) | (v == 10) | (v == 13) | (v == 26);
+    unsigned long long halves[2];
+    std::memcpy(halves, &hit, sizeof halves);
+    if ((halves[0] | halves[1]) != 0) return true;
+  }
+  for (; at < text.size(); ++at) {
+    const char ch = text[at];
+    if (ch == 0 || ch == 10 || ch == 13 || ch == 26) return true;
+  }
+  return false;
+}
+
 // Why a text would not come back from a save as it is, or "" when it would.
-// The text is written and read back by the file's own writer and reader.
+// The text is written and read back by the file's own writer and reader,
+// but for a description, choice text, target or notice without any of the
+// bytes that end or cut a line: written as it is with a line end, it reads
+// back whole, so no copy is made of a long text.
 std::string SaveHazard(std::string_view text, bool isName) {
+  if (!isName && !HoldsLineByte(text)) return "";
   StoryFileWriter writer;
   if (isName) {
     WriteNameLine(writer, text);
@@ -93,14 +119,6 @@ std::string SaveHazard(std::string_view text, bool isName) {
     return "it holds a double quote as well as a comma or blanks at either end, so it cannot be quoted";
   }
   return "a save changes it";
-}
-
-bool HoldsMappedLetter(std::string_view bytes) {
-  for (char ch : bytes) {
-    const auto byte = static_cast<uint8_t>(ch);
-    if (byte == 228 || byte == 196 || byte == 246 || byte == 214) return true;
-  }
-  return false;
 }
 
 void CheckLength(Findings& f, int line, std::string_view text, int width, const std::string& what) {
@@ -176,9 +194,7 @@ CheckReport CheckStoryInput(const StoryInput& input, const std::string& fileName
     CheckLength(f, line, place.description, DescriptionWidth, "the description of " + what);
     CheckSave(f, line, place.name, true, "the name of " + what);
     CheckSave(f, line, place.description, false, "the description of " + what);
-    const size_t recordEnd = p < count ? input.recordStart[p] : input.fileBytes.size;
-    if (HoldsMappedLetter(input.fileBytes.View().substr(input.recordStart[p - 1],
-                                                        recordEnd - input.recordStart[p - 1]))) {
+    if (input.mappedLetter[p - 1]) {
       f.Add(line, false,
             "the record of " + what +
                 " holds bytes 228, 196, 246 or 214, which loading reads as \u00e4, \u00c4, \u00f6, \u00d6 "
