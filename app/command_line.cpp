@@ -57,6 +57,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     line.kind = CommandKind::Html;
   } else if (command == "play") {
     line.kind = CommandKind::Play;
+  } else if (command == "recover") {
+    if (words.size() > 1) return Mistake("too many arguments for recover: " + QuotedArgument(words[1]));
+    return Kind(CommandKind::Recover);
   } else if (command.ends_with(".ini")) {
     return Mistake("unknown command " + QuotedArgument(command) +
                    " (the editor always works on story.ini in the current directory)");
@@ -83,6 +86,8 @@ std::string UsageText() {
          "  map [FILE]     write the story as a Graphviz graph:  seikkailu map | dot -Tsvg -o map.svg\n"
          "  play [PLACE]   play the story in story.ini, from place 1 or from PLACE\n"
          "  html [FILE]    write the story as a web page that plays it\n"
+         "  recover        list the journals and rescue files that hold unsaved work\n"
+         "                 on story.ini, with their times and sizes\n"
          "  -h, --help     show this text\n"
          "  --version      show the version\n"
          "\n"

@@ -6,6 +6,7 @@
 //   seikkailu map [FILE]      the story as a Graphviz DOT graph
 //   seikkailu play [PLACE]    play the story in story.ini, from place 1 or PLACE
 //   seikkailu html [FILE]     the story as a web page
+//   seikkailu recover         the journals and rescue files of story.ini
 //   seikkailu -h | --help     the usage;   seikkailu --version
 //
 // -h, --help and --version count anywhere on the line (help first); "--"
@@ -16,7 +17,7 @@
 #include <string>
 #include <vector>
 
-enum class CommandKind { Editor, Help, Version, Check, Map, Play, Html, UsageError };
+enum class CommandKind { Editor, Help, Version, Check, Map, Play, Html, Recover, UsageError };
 
 struct CommandLine {
   CommandKind kind = CommandKind::Editor;

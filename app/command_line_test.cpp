@@ -23,6 +23,7 @@ TEST(CommandLineTest, ReadsEachCommand) {
       {{"html", "x.ini"}, CommandKind::Html, "x.ini", ""},
       {{"play"}, CommandKind::Play, "story.ini", ""},
       {{"play", "12"}, CommandKind::Play, "story.ini", "12"},
+      {{"recover"}, CommandKind::Recover, "story.ini", ""},
       {{"check", "--", "-odd.ini"}, CommandKind::Check, "-odd.ini", ""},
       {{"-h"}, CommandKind::Help, "story.ini", ""},
       {{"check", "--help"}, CommandKind::Help, "story.ini", ""},
@@ -52,6 +53,7 @@ TEST(CommandLineTest, NamesTheMistake) {
       {{"check", "--verbose"}, "unknown option '--verbose'"},
       {{"check", "a.ini", "b.ini"}, "too many arguments for check: 'b.ini'"},
       {{"play", "1", "2"}, "too many arguments for play: '2'"},
+      {{"recover", "x.ini"}, "too many arguments for recover: 'x.ini'"},
       {{"map", ""}, "empty file name"},
       {{"\x1b]0;owned\x07"}, "unknown command '\\x1b]0;owned\\x07'"},
       // A tab reads as check shows one; a quote or backslash of the word is

@@ -1,5 +1,7 @@
 #include "app/dialogs.h"
 
+#include <string>
+
 void ShowLoadingLine(Screen& screen, KeySource& keys) {
   WriteText(screen, "Odotas. M\x84 testailen ja latailen alku systeemei...", true);
   keys.ShowScreen();
@@ -53,3 +55,29 @@ void ShowSavingLine(Screen& screen, KeySource& keys) {
 }
 
 bool AskPlay(Screen& screen, KeySource& keys) { return AskYesNo(screen, keys, "Ajetaanks seikkailu??? (k/e)"); }
+
+bool AskOpenAnyway(Screen& screen, KeySource& keys) {
+  const bool yes =
+      AskYesNo(screen, keys, "Toi tarina on jo auki toisessa ikkunassa. Avataanks silti? (k/e)");
+  ClearWindow(screen);
+  return yes;
+}
+
+bool AskRecover(Screen& screen, KeySource& keys, std::string_view when) {
+  const bool yes = AskYesNo(screen, keys,
+                            "L\x94yty tallentamattomia muutoksia (" + std::string(when) +
+                                "). Otetaanks k\x84ytt\x94\x94n? (k/e)");
+  ClearWindow(screen);
+  return yes;
+}
+
+bool AskSaveAnyway(Screen& screen, KeySource& keys) {
+  ClearWindow(screen);
+  return AskYesNo(screen, keys, "story.ini on muuttunu latauksen j\x84lkeen. Tallennetaaks silti? (k/e)");
+}
+
+void ShowRescued(Screen& screen, std::string_view path) {
+  ClearWindow(screen);
+  WriteText(screen, "Seikkailu on tallessa: " + std::string(path), true);
+  WriteText(screen, "", true);
+}

@@ -38,6 +38,22 @@ void ShowCheckRefusal(const Story& story, const CheckOutcome& outcome, Screen& s
 // end, then the screen is shown: a save may take a while.
 void ShowSavingLine(Screen& screen, KeySource& keys);
 
+// "Toi tarina on jo auki toisessa ikkunassa. Avataanks silti? (k/e)" at the
+// cursor, then the window cleared; true for yes.
+[[nodiscard]] bool AskOpenAnyway(Screen& screen, KeySource& keys);
+
+// "Löyty tallentamattomia muutoksia (AIKA). Otetaanks käyttöön? (k/e)" at
+// the cursor, AIKA being when "YYYY-MM-DD HH:MM", then the window cleared;
+// true for yes.
+[[nodiscard]] bool AskRecover(Screen& screen, KeySource& keys, std::string_view when);
+
+// The window cleared, then "story.ini on muuttunu latauksen jälkeen.
+// Tallennetaaks silti? (k/e)"; true for yes.
+[[nodiscard]] bool AskSaveAnyway(Screen& screen, KeySource& keys);
+
+// The window cleared, then "Seikkailu on tallessa: PATH" and an empty line.
+void ShowRescued(Screen& screen, std::string_view path);
+
 // "Ajetaanks seikkailu??? (k/e)" at the cursor; true for yes.
 [[nodiscard]] bool AskPlay(Screen& screen, KeySource& keys);
 

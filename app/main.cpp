@@ -10,6 +10,7 @@
 #include "app/command_line.h"
 #include "app/command_output.h"
 #include "app/play_command.h"
+#include "app/recover_command.h"
 #include "app/run_program.h"
 #include "console/terminal.h"
 #include "console/terminal_keys.h"
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
     case CommandKind::UsageError:
       return Finish({"", UsageErrorText(line.error), CannotRunStatus});
     case CommandKind::Check: return Finish(CheckCommand(line.file));
+    case CommandKind::Recover: return Finish(RecoverCommand("."));
     case CommandKind::Map: return Finish(MapCommand(line.file));
     case CommandKind::Html: return Finish(HtmlCommand(line.file));
   }

@@ -8,6 +8,8 @@
 
 #include "console/key_source.h"
 #include "console/screen.h"
+#include "story/file_identity.h"
+#include "story/save_story.h"
 #include "report/exit_status.h"
 #include "story/story.h"
 
@@ -46,6 +48,12 @@ int RunWithFatalStop(Screen& screen, KeySource& keys, const std::function<int()>
 // FatalError with its message and rescue file.
 void SaveDialogue(const Story& story, Screen& screen, KeySource& keys, const std::string& directory);
 
+// The same for the run's story file: after the yes, when story.ini changed
+// on disk since the run found it, the question whether to save anyway; no
+// saves the story to a rescue file and shows its path, which leaves the
+// cursor on row 9. A failed save or rescue throws FatalError.
+void SaveDialogue(const Story& story, Screen& screen, KeySource& keys, StoryFile& file, SaveBuffers& buffers);
+
 // The farewell screen: window rows 1 to 24 cleared, the farewell line on row
 // 12 without a line end.
 void ShowFarewell(Screen& screen);
@@ -53,7 +61,9 @@ void ShowFarewell(Screen& screen);
 // The fatal stop on its own: the message, "Seikkailu on tallessa: PATH" when
 // a rescue file holds the story, "Hit any key to return to system", one key,
 // status 255.
+// With nothingSaved (a failed save) and no rescue file, "Mitään ei
+// tallennettu." takes the rescue line's place.
 int FatalStop(Screen& screen, KeySource& keys, const std::string& message,
-              const std::string& rescuePath = "");
+              const std::string& rescuePath = "", bool nothingSaved = false);
 
 #endif  // SEIKKAILU_APP_RUN_PROGRAM_H_

@@ -11,7 +11,7 @@
 
 #include "report/report_commands.h"
 #include "story/field_widths.h"
-#include "story/file_access.h"
+#include "story/file_reading.h"
 #include "story/story_file.h"
 #include "temp_folder.h"
 

@@ -10,6 +10,7 @@
 struct FatalError {
   std::string message;
   std::string rescuePath = "";  // empty: no rescue file
+  bool saveFailed = false;      // a save failed: without a rescue file, nothing was saved
 };
 
 #endif  // SEIKKAILU_CONSOLE_FATAL_ERROR_H_

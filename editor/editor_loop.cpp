@@ -95,8 +95,9 @@ bool EditorPass(Story& story, Screen& screen, KeySource& keys, EditorState& stat
 
 }  // namespace
 
-void RunEditor(Story& story, Screen& screen, KeySource& keys) {
+void RunEditor(Story& story, Screen& screen, KeySource& keys, const std::function<void()>& afterPass) {
   EditorState state;
   while (EditorPass(story, screen, keys, state)) {
+    if (afterPass) afterPass();
   }
 }

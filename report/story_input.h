@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "story/file_access.h"
+#include "story/file_reading.h"
 #include "story/story.h"
 
 enum class InputOutcome {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "story/file_access.h"
+#include "story/file_reading.h"
 
 namespace {
 

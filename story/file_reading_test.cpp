@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "story/file_access.h"
+#include "story/file_reading.h"
 #include "tests/story_dir.h"
 
 namespace {

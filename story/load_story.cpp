@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "console/fatal_error.h"
-#include "story/file_access.h"
+#include "story/file_reading.h"
 #include "story/story_file.h"
 #include "text/letter_mapping.h"
 #include "text/number_text.h"
@@ -164,6 +164,15 @@ LoadOutcome LoadStoryInParts(Story& story, const std::string& directory, size_t 
   story.loadedBytes = file;
   LoadInput input{file.get(), file->data, PartialFileReader(), smallestPart, largestPart};
   return ReadRecords(story, input, nullptr);
+}
+
+LoadOutcome LoadOpenedStory(Story& story, FileBytes opened, uint64_t* wholeHash) {
+  auto file = std::make_shared<FileBytes>(std::move(opened));
+  story.loadedBytes = file;
+  LoadInput input{file.get(), file->data, PartialFileReader(), 256 << 10, 4 << 20};
+  LoadOutcome outcome = ReadRecords(story, input, nullptr);
+  if (wholeHash) *wholeHash = file->atEnd ? HashValue(file->hash) : 0;
+  return outcome;
 }
 
 namespace {

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "story/file_access.h"
+#include "story/file_reading.h"
 #include "story/story.h"
 
 enum class LoadEnd {
@@ -32,6 +32,11 @@ struct LoadOutcome {
 // Memory that runs out while the file is held throws std::bad_alloc.
 // Slots filled before a broken limit or a failure keep what was read.
 [[nodiscard]] LoadOutcome LoadStory(Story& story, const std::string& directory);
+
+// LoadStory of a file opened already (OpenFileBytes), such as the file of
+// a StoryFile or a journal. wholeHash, when given, is set to the HashValue
+// of every byte of the file when the load read them all, else to 0.
+[[nodiscard]] LoadOutcome LoadOpenedStory(Story& story, FileBytes file, uint64_t* wholeHash = nullptr);
 
 // Where the load found things, as byte offsets into the file, for reports
 // that name a line.

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "console/fatal_error.h"
+#include "tests/sanitizer_build.h"
 #include "tests/story_dir.h"
 
 namespace {
@@ -209,14 +210,6 @@ TEST(LoadStoryTest, TextsReferToTheBytesTheStoryHolds) {
   EXPECT_EQ(ChoiceAt(PlaceAt(copy, 1), 2).text, "nul");
   EXPECT_EQ(PlaceAt(copy, 2).name, "Hall");
 }
-
-#if defined(__SANITIZE_ADDRESS__)
-#define SEIKKAILU_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define SEIKKAILU_ASAN 1
-#endif
-#endif
 
 // The file in memory once, not twice: under an address-space limit well
 // below two copies, a 300 MB story loads (the sanitizer's shadow memory

@@ -1,10 +1,12 @@
 #include "story/save_story.h"
 
+#include <cerrno>
 #include <functional>
 #include <string_view>
 
 #include "console/fatal_error.h"
-#include "story/file_access.h"
+#include "story/file_reading.h"
+#include "story/file_saving.h"
 #include "story/story_file.h"
 
 namespace {
@@ -44,12 +46,57 @@ uint64_t StoryFingerprint(const Story& story) {
   return fingerprint;
 }
 
-SaveOutcome SaveStory(const Story& story, const std::string& directory) {
-  const std::string bytes = StoryFileBytes(story);
-  try {
-    ReplaceStoryFile(directory, bytes);
-  } catch (const FatalError& failure) {
-    return {false, failure.message, WriteRescueFile(directory, bytes)};
+ByteStream StreamOf(StoryStream& stream) {
+  ByteStream bytes;
+  bytes.context = &stream;
+  bytes.rewind = [](void* context) { static_cast<StoryStream*>(context)->next = 1; };
+  bytes.next = [](void* context, std::string& piece) {
+    StoryStream& s = *static_cast<StoryStream*>(context);
+    if (s.next > MaxPlaces) return false;
+    // The writer takes the piece's buffer for the record and gives it back:
+    // no copy, and no allocation once the buffer is large enough.
+    StoryFileWriter writer;
+    writer.bytes.swap(piece);
+    WriteRecord(writer, PlaceAt(*s.story, s.next++));
+    piece.swap(writer.bytes);
+    return true;
+  };
+  return bytes;
+}
+
+SaveBuffers PrepareSave(const StoryFile& file) {
+  SaveBuffers buffers;
+  buffers.piece.reserve(2 * SavePiece);
+  buffers.rescue = PlanRescue(file);
+  return buffers;
+}
+
+std::string RescueStory(const Story& story, SaveBuffers& buffers) {
+  StoryStream stream{&story};
+  const int written = WriteRescue(buffers.rescue, StreamOf(stream), buffers.piece);
+  return written < 0 ? std::string() : buffers.rescue.paths[static_cast<size_t>(written)];
+}
+
+SaveOutcome SaveStoryTo(const Story& story, StoryFile& file, SaveBuffers& buffers) {
+  StoryStream stream{&story};
+  SaveOutcome outcome;
+  if (int error = SaveStoryFile(file, StreamOf(stream), buffers.piece, &outcome.wrote)) {
+    outcome.saved = false;
+    outcome.message = FileFailureMessage(error);
+    outcome.rescuePath = RescueStory(story, buffers);
   }
-  return {};
+  return outcome;
+}
+
+SaveOutcome SaveStory(const Story& story, const std::string& directory) {
+  StoryFile file;
+  if (int error = OpenStory(directory, file); error != 0 && !(error == ENOENT && file.folderFd.fd >= 0)) {
+    SaveOutcome outcome;
+    outcome.saved = false;
+    outcome.message = FileFailureMessage(error);
+    outcome.rescuePath = WriteRescueFile(directory, StoryFileBytes(story));
+    return outcome;
+  }
+  SaveBuffers buffers = PrepareSave(file);
+  return SaveStoryTo(story, file, buffers);
 }

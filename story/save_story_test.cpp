@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "console/fatal_error.h"
-#include "story/file_access.h"
+#include "story/file_reading.h"
+#include "story/file_saving.h"
 #include "story/load_story.h"
 #include "tests/story_dir.h"
 
@@ -70,8 +71,9 @@ TEST(SaveStoryTest, WritesAllSlotsAndReadsBackToTheSameBytes) {
   HeadlessRun run(dir.path, Answer("k"));
   EXPECT_EQ(run.status, OrderlyEndStatus);
   EXPECT_EQ(dir.Read(), saved);
-  EXPECT_EQ(dir.Read("story.ini.~1~"), saved);  // the file the run replaced
-  EXPECT_EQ(dir.Listing(), "story.ini\nstory.ini.~1~\n");
+  // The same bytes again: nothing written, no backup that would only
+  // repeat story.ini. The lock file of the session stays, never replaced.
+  EXPECT_EQ(dir.Listing(), ".story.ini.lock\nstory.ini\n");
 }
 
 TEST(SaveStoryTest, AStoryWithNoPlacesIs4500Bytes) {
@@ -92,7 +94,7 @@ TEST(SaveStoryTest, AnsweringNoLeavesTheFileAsItWas) {
     EXPECT_EQ(run.status, OrderlyEndStatus);
     EXPECT_EQ(run.keys.keys.size(), 0u);
     EXPECT_EQ(dir.Read(), original);
-    EXPECT_EQ(dir.Listing(), "story.ini\n");
+    EXPECT_EQ(dir.Listing(), ".story.ini.lock\nstory.ini\n");
   }
 }
 
@@ -143,19 +145,14 @@ TEST(SaveStoryTest, RefusesWhatItCannotReplace) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.directory);
-    try {
-      ReplaceStoryFile(c.directory, "x\r\n");
-      ADD_FAILURE() << "replaced";
-    } catch (const FatalError& failure) {
-      EXPECT_EQ(failure.message, c.message);
-    }
+    EXPECT_EQ(FileFailureMessage(ReplaceStoryFile(c.directory, "x\r\n")), c.message);
   }
   EXPECT_EQ(aDirectory.Listing(), "story.ini\n");
   EXPECT_TRUE(std::filesystem::is_directory(aDirectory.File()));
 }
 
 // A file size limit below the story's size: the save and every rescue fail,
-// so the fatal stop names no rescue file and none is left anywhere.
+// so the fatal stop says that nothing was saved, and no file is left anywhere.
 TEST(SaveStoryTest, AFileSizeLimitIsDiskFullWithNoRescue) {
   StoryDir dir;
   dir.Write(SmallStory);
@@ -167,12 +164,15 @@ TEST(SaveStoryTest, AFileSizeLimitIsDiskFullWithNoRescue) {
     if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 9;
     HeadlessRun run(dir.path, Answer("k"));
     if (run.status != FatalStopStatus) return 1;
-    if (run.Row(8) != "Disk full" || run.Row(9) != "" || run.Row(10) != "Hit any key to return to system") return 2;
+    if (run.Row(8) != "Disk full" || run.Row(9) != "Mit\x84\x84n ei tallennettu." || run.Row(10) != "" ||
+        run.Row(11) != "Hit any key to return to system") {
+      return 2;
+    }
     return 0;
   });
   EXPECT_EQ(code, 0);
   EXPECT_EQ(dir.Read(), SmallStory);
-  EXPECT_EQ(dir.Listing(), "home\nstory.ini\n");
+  EXPECT_EQ(dir.Listing(), ".story.ini.lock\nhome\nstory.ini\n");
   EXPECT_TRUE(std::filesystem::is_empty(dir.File("home")));
 }
 

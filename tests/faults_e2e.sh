@@ -19,13 +19,15 @@ new_story() {
   echo "$TH_DIR/story-$1"
 }
 # The example's bytes, and no other file beside it (the filler of a full file
-# system aside).
-untouched() { cmp -s "$1/story.ini" "$example" && [[ $(ls -A "$1" | grep -vx filler) == story.ini ]]; }
+# system and the session's lock file aside).
+untouched() {
+  cmp -s "$1/story.ini" "$example" && [[ $(ls -A "$1" | grep -vx -e filler -e .story.ini.lock) == story.ini ]]
+}
 # The example's bytes in story.ini, and beside it only one rescue file (mode
 # 0600) holding the edit of start_with_edit.
 rescued() {
   local rescue=("$1"/story.ini.rescue-??????)
-  cmp -s "$1/story.ini" "$example" && [[ $(ls -A "$1" | wc -l) == 2 && -f ${rescue[0]} ]] &&
+  cmp -s "$1/story.ini" "$example" && [[ $(ls -A "$1" | grep -vx .story.ini.lock | wc -l) == 2 && -f ${rescue[0]} ]] &&
     [[ $(stat -c %a "${rescue[0]}") == 600 ]] && grep -q 'risahdus\.!!' "${rescue[0]}"
 }
 editing() { th_wait_equals 1 th_cursor_flag; }
@@ -135,7 +137,8 @@ save_fault() {
 $message" last=10
   [[ $rescue == home ]] && folder=$home
   if [[ $rescue != none ]]; then
-    local files=("$folder"/story.ini.rescue-??????) line
+    # Elsewhere than beside story.ini its name starts with story.ini's path.
+    local files=("$folder"/*story.ini.rescue-??????) line
     # A long path wraps at column 80.
     line=$(echo "Seikkailu on tallessa: $(realpath "$folder")/${files[0]##*/}" | fold -w 80)
     lines+="
@@ -144,6 +147,9 @@ $line"
     th_check "$name: the rescue file holds the story" \
       cmp -s -n "$(stat -c %s "$example")" "${files[0]}" "$example"
   else
+    lines+="
+Mitään ei tallennettu."
+    last=11
     th_check "$name: no rescue file" eval '! ls "$dir" "$home" | grep -q rescue'
   fi
   th_check "$name: '$message' below the saving line" th_equals "$(th_capture | sed -n "7,${last}p")" \

@@ -176,7 +176,7 @@ th_check "saved file has the expected bytes" cmp "$dir/story.ini" "$expected"
 th_check "saved file has 500 records of CR LF lines" \
   th_equals "$(story_records "$dir/story.ini")|$(LC_ALL=C grep -vc $'\r$' "$dir/story.ini")" "500|0"
 th_check "the old story kept as the one backup, nothing else left in the story folder" \
-  th_equals "$(ls -A "$dir" | tr '\n' ' ')" "story.ini story.ini.~1~ "
+  th_equals "$(ls -A "$dir" | tr '\n' ' ')" ".story.ini.lock story.ini story.ini.~1~ "
 th_check "the backup holds the story as it was" cmp "$dir/story.ini.~1~" "$example"
 
 # The farewell screen stays after the exit.

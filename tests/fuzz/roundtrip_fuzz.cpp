@@ -12,7 +12,8 @@
 #include <unistd.h>
 
 #include "console/fatal_error.h"
-#include "story/file_access.h"
+#include "story/file_reading.h"
+#include "story/file_saving.h"
 #include "story/load_story.h"
 #include "story/save_story.h"
 
@@ -84,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto first = std::make_unique<Story>();
   if (!Load(*first)) return 0;
   const std::string saved = StoryFileBytes(*first);
-  ReplaceStoryFile(Directory(), saved);  // a FatalError here ends the run: a failed save
+  if (ReplaceStoryFile(Directory(), saved) != 0) abort();  // a failed save
   // A text that breaks the rule may shift the lines after it, up to a file
   // that no longer loads; any other story comes back as it was.
   if (!KeepsRoundTrip(*first)) return 0;

@@ -1,0 +1,32 @@
+#include "story/content_hash.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+uint64_t HashInPieces(const std::string& bytes, size_t piece) {
+  ContentHash hash;
+  for (size_t at = 0; at < bytes.size(); at += piece) FeedHash(hash, std::string_view(bytes).substr(at, piece));
+  return HashValue(hash);
+}
+
+// A file read in parts of any size hashes as when read whole, and a change
+// of one byte, of the length, or of trailing zero bytes changes the hash.
+TEST(ContentHashTest, TheSameBytesHashAlikeHoweverSplitAndOthersDiffer) {
+  std::string bytes(1000, '\0');
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7 % 251);
+  const uint64_t whole = HashInPieces(bytes, bytes.size());
+  for (size_t piece : {1, 3, 7, 8, 31, 32, 33, 64, 999}) EXPECT_EQ(HashInPieces(bytes, piece), whole) << piece;
+  for (size_t at : {0, 31, 32, 500, 999}) {
+    std::string other = bytes;
+    other[at] ^= 1;
+    EXPECT_NE(HashInPieces(other, 7), whole) << at;
+  }
+  EXPECT_NE(HashInPieces(bytes + '\0', 7), whole);
+  EXPECT_NE(HashInPieces(bytes.substr(0, 999), 7), whole);
+  EXPECT_NE(HashInPieces("", 1), HashInPieces(std::string(1, '\0'), 1));
+}
+
+}  // namespace

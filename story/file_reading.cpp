@@ -1,0 +1,166 @@
+#include "story/file_reading.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+
+#include "console/fatal_error.h"
+
+namespace {
+
+const std::string StoryFileName = "story.ini";
+
+[[noreturn]] void Fail(int error) { throw FatalError{FileFailureMessage(error)}; }
+
+}  // namespace
+
+std::string StoryFilePath(const std::string& directory) { return directory + "/" + StoryFileName; }
+
+std::string FileFailureMessage(int error) {
+  switch (error) {
+    case ENOENT: return "File not found";
+    case ENOTDIR: return "Path not found";
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return "Disk full";
+    case EIO: return "Device I/O error";
+    case EMFILE:
+    case ENFILE: return "Too many files";
+    case ENOMEM: return "Out of memory";
+    default: return "Path/File access error";  // EACCES, EPERM, EROFS, EISDIR, ...
+  }
+}
+
+FileBytes::FileBytes(FileBytes&& other) noexcept
+    : fd(other.fd), data(other.data), capacity(other.capacity), size(other.size), atEnd(other.atEnd),
+      hash(other.hash), outgrown(std::move(other.outgrown)) {
+  other.fd = -1;
+  other.data = nullptr;
+  other.outgrown.clear();
+}
+
+FileBytes& FileBytes::operator=(FileBytes&& other) noexcept {
+  if (this != &other) {
+    FileBytes old(std::move(*this));
+    std::swap(fd, other.fd);
+    std::swap(data, other.data);
+    capacity = other.capacity;
+    size = other.size;
+    atEnd = other.atEnd;
+    hash = other.hash;
+    std::swap(outgrown, other.outgrown);
+  }
+  return *this;
+}
+
+FileBytes::~FileBytes() {
+  if (fd >= 0) close(fd);
+  if (data) munmap(data, capacity);
+  for (auto [buffer, length] : outgrown) munmap(buffer, length);
+}
+
+namespace {
+
+// Room for a file that grew since it was opened: the mapping grows where it
+// is, or else a larger one takes a copy of the bytes and the old one is
+// kept, because texts may refer to its bytes.
+void Grow(FileBytes& file) {
+  const size_t larger = file.capacity + std::max<size_t>(file.capacity / 2, 65536);
+  if (mremap(file.data, file.capacity, larger, 0) != MAP_FAILED) {
+    file.capacity = larger;
+    return;
+  }
+  file.outgrown.reserve(file.outgrown.size() + 1);
+  void* buffer = mmap(nullptr, larger, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (buffer == MAP_FAILED) Fail(ENOMEM);
+  std::copy(file.data, file.data + file.size, static_cast<char*>(buffer));
+  file.outgrown.emplace_back(file.data, file.capacity);
+  file.data = static_cast<char*>(buffer);
+  file.capacity = larger;
+}
+
+// Maps in the pages of [at, at + count) in one call, which costs a fraction
+// of the page faults a read into them would take one by one. Where the
+// kernel cannot, the read faults them in as before.
+void Prefault(char* at, size_t count) {
+  const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  const uintptr_t start = reinterpret_cast<uintptr_t>(at) / page * page;
+  madvise(reinterpret_cast<void*>(start), reinterpret_cast<uintptr_t>(at) + count - start, MADV_POPULATE_WRITE);
+}
+
+}  // namespace
+
+FileBytes OpenStoryFile(const std::string& directory) { return OpenFileBytes(StoryFilePath(directory)); }
+
+FileBytes OpenFileBytes(const std::string& path) {
+  // O_NONBLOCK: opening a FIFO without a writer must not wait; fstat then
+  // refuses it like any other file that is not a regular one.
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) Fail(errno);
+  return OpenFileBytesOf(fd);
+}
+
+FileBytes OpenFileBytesOf(int fd) {
+  OpenFile file{fd};
+  struct stat st;
+  if (fstat(file.fd, &st) != 0) Fail(errno);
+  if (!S_ISREG(st.st_mode)) Fail(S_ISDIR(st.st_mode) ? EISDIR : EACCES);
+
+  // A mapping of our own: its pages cost nothing until a read fills them.
+  FileBytes bytes;
+  bytes.capacity = static_cast<size_t>(st.st_size) + 1;
+  void* buffer = mmap(nullptr, bytes.capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (buffer == MAP_FAILED) Fail(ENOMEM);
+  bytes.data = static_cast<char*>(buffer);
+  bytes.fd = file.Release();
+  return bytes;
+}
+
+void ReadMoreOfFile(FileBytes& file, size_t most) {
+  size_t got = 0;
+  while (!file.atEnd && got < most) {
+    if (file.size == file.capacity) Grow(file);
+    const size_t want = std::min(most - got, file.capacity - file.size);
+    Prefault(file.data + file.size, want);
+    ssize_t n = read(file.fd, file.data + file.size, want);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      Fail(errno);
+    }
+    if (n == 0) {
+      file.atEnd = true;
+      close(file.fd);
+      file.fd = -1;
+      break;
+    }
+    FeedHash(file.hash, {file.data + file.size, static_cast<size_t>(n)});
+    file.size += static_cast<size_t>(n);
+    got += static_cast<size_t>(n);
+  }
+}
+
+FileBytes ReadStoryFile(const std::string& directory) { return ReadFileBytes(StoryFilePath(directory)); }
+
+FileBytes FileBytesOf(std::string_view bytes) {
+  FileBytes file;
+  file.capacity = bytes.size() + 1;
+  void* buffer = mmap(nullptr, file.capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (buffer == MAP_FAILED) Fail(ENOMEM);
+  file.data = static_cast<char*>(buffer);
+  std::copy(bytes.begin(), bytes.end(), file.data);
+  file.size = bytes.size();
+  FeedHash(file.hash, bytes);
+  file.atEnd = true;
+  return file;
+}
+
+FileBytes ReadFileBytes(const std::string& path) {
+  FileBytes bytes = OpenFileBytes(path);
+  while (!bytes.atEnd) ReadMoreOfFile(bytes, bytes.capacity);
+  return bytes;
+}
