@@ -2,10 +2,15 @@
 // the terminal or a file.
 //
 //   seikkailu                 the editor on story.ini in the current directory
+//   seikkailu fix             the same without the start-up check
 //   seikkailu check [FILE]    every problem of a story file (FILE: story.ini)
 //   seikkailu map [FILE]      the story as a Graphviz DOT graph
 //   seikkailu play [PLACE]    play the story in story.ini, from place 1 or PLACE
 //   seikkailu html [FILE]     the story as a web page
+//   seikkailu twee [FILE]     the story as Twee 3 (--title TEXT: its title)
+//   seikkailu import TWEE     a Twee 3 file (- for stdin) as story file bytes
+//   seikkailu proof [FILE]    the story as plain text for proofreading
+//   seikkailu stats [FILE]    the story's statistics
 //   seikkailu recover         the journals and rescue files of story.ini
 //   seikkailu -h | --help     the usage;   seikkailu --version
 //
@@ -17,11 +22,13 @@
 #include <string>
 #include <vector>
 
-enum class CommandKind { Editor, Help, Version, Check, Map, Play, Html, Recover, UsageError };
+enum class CommandKind {
+  Editor, Fix, Help, Version, Check, Map, Play, Html, Twee, Import, Proof, Stats, Recover, UsageError };
 
 struct CommandLine {
   CommandKind kind = CommandKind::Editor;
-  std::string file = "story.ini";  // Check, Map, Html
+  std::string file = "story.ini";  // Check, Map, Html, Twee, Proof, Stats; Import: the Twee file
+  std::string title;               // Twee, Html: --title TEXT, or empty for the folder's name
   std::string place;               // Play: the PLACE given, or empty
   std::string error;               // UsageError: one line naming the mistake, without a line end
 };

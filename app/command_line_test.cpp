@@ -23,6 +23,7 @@ TEST(CommandLineTest, ReadsEachCommand) {
       {{"html", "x.ini"}, CommandKind::Html, "x.ini", ""},
       {{"play"}, CommandKind::Play, "story.ini", ""},
       {{"play", "12"}, CommandKind::Play, "story.ini", "12"},
+      {{"fix"}, CommandKind::Fix, "story.ini", ""},
       {{"recover"}, CommandKind::Recover, "story.ini", ""},
       {{"check", "--", "-odd.ini"}, CommandKind::Check, "-odd.ini", ""},
       {{"-h"}, CommandKind::Help, "story.ini", ""},
@@ -30,6 +31,11 @@ TEST(CommandLineTest, ReadsEachCommand) {
       {{"bogus", "--help"}, CommandKind::Help, "story.ini", ""},
       {{"--version"}, CommandKind::Version, "story.ini", ""},
       {{"--version", "-h"}, CommandKind::Help, "story.ini", ""},
+      {{"twee"}, CommandKind::Twee, "story.ini", ""},
+      {{"twee", "--title", "Oma tarina", "x.ini"}, CommandKind::Twee, "x.ini", ""},
+      {{"import", "-"}, CommandKind::Import, "-", ""},
+      {{"proof", "x.ini"}, CommandKind::Proof, "x.ini", ""},
+      {{"stats"}, CommandKind::Stats, "story.ini", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
@@ -49,12 +55,16 @@ TEST(CommandLineTest, NamesTheMistake) {
   const std::vector<Case> cases = {
       {{"oma.ini"}, "unknown command 'oma.ini' (the editor always works on story.ini in the current directory)"},
       {{"edit"}, "unknown command 'edit'"},
+      {{"fix", "oma.ini"}, "too many arguments for fix: 'oma.ini'"},
       {{"-x"}, "unknown option '-x'"},
       {{"check", "--verbose"}, "unknown option '--verbose'"},
       {{"check", "a.ini", "b.ini"}, "too many arguments for check: 'b.ini'"},
       {{"play", "1", "2"}, "too many arguments for play: '2'"},
       {{"recover", "x.ini"}, "too many arguments for recover: 'x.ini'"},
       {{"map", ""}, "empty file name"},
+      {{"import"}, "import needs a TWEE file (- for stdin)"},
+      {{"twee", "--title"}, "option '--title' needs a TEXT"},
+      {{"check", "--title", "T"}, "option '--title' is for twee and html only"},
       {{"\x1b]0;owned\x07"}, "unknown command '\\x1b]0;owned\\x07'"},
       // A tab reads as check shows one; a quote or backslash of the word is
       // escaped, so a typed "\x1b" cannot pass for an escape byte.
@@ -73,11 +83,18 @@ TEST(CommandLineTest, NamesTheMistake) {
 TEST(CommandLineTest, UsageNamesCommandsKeysAndStatuses) {
   const std::string usage = UsageText();
   for (const char* part : {"check [FILE]", "map [FILE]", "play [PLACE]", "html [FILE]", "--help", "--version",
-                           "story.ini in the current directory", "empty story.ini", "Esc", "Exit status"}) {
+                           "story.ini in the current directory", "empty story.ini", "Esc", "Exit status",
+                           "fix", "F8"}) {
     EXPECT_NE(usage.find(part), std::string::npos) << part;
   }
   EXPECT_EQ(VersionLine().rfind("seikkailu ", 0), 0u);
   EXPECT_EQ(VersionLine().back(), '\n');
+}
+
+TEST(CommandLineTest, TitleForTweeAndHtml) {
+  EXPECT_EQ(ParseCommandLine({"twee", "--title", "Oma tarina"}).title, "Oma tarina");
+  EXPECT_EQ(ParseCommandLine({"html", "--title=Toinen", "a.ini"}).title, "Toinen");
+  EXPECT_EQ(ParseCommandLine({"twee"}).title, "");
 }
 
 }  // namespace

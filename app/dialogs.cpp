@@ -30,22 +30,38 @@ void ShowCheckRefusal(const Story& story, const CheckOutcome& outcome, Screen& s
   WriteText(screen, "'. Checkaas tiedosto.", true);
 }
 
-bool AskYesNo(Screen& screen, KeySource& keys, std::string_view question) {
+Answer AskAnswer(Screen& screen, KeySource& keys, std::string_view question, bool escGoesBack) {
   WriteText(screen, question, true);
   for (;;) {
-    switch (ReadKey(keys)) {
+    const std::string key = keys.WaitKey();
+    switch (key[0]) {
       case 'k':
-      case 'K': return true;
+      case 'K': return Answer::Yes;
       case 'e':
-      case 'E': return false;
-      default: break;
+      case 'E': return Answer::No;
+      default:
+        if (escGoesBack && key == KeyEsc) return Answer::Back;
+        break;
     }
   }
 }
 
-bool AskSave(Screen& screen, KeySource& keys) {
+bool AskYesNo(Screen& screen, KeySource& keys, std::string_view question) {
+  return AskAnswer(screen, keys, question, false) == Answer::Yes;
+}
+
+Answer AskSave(Screen& screen, KeySource& keys, int problems) {
   ClearWindow(screen);
-  return AskYesNo(screen, keys, "Tallennetaaks? (k/e)");
+  if (problems > 0) {
+    // Below the question, which leaves the cursor on the row between.
+    MoveCursor(screen, 9, 1);
+    WriteText(screen,
+              "Huom! Ongelmia " + std::to_string(problems) +
+                  ": tarina ei aukee ens kerralla. Esc, sitten F8 n\x84ytt\x84\x84 ne.",
+              false);
+    MoveCursor(screen, 7, 1);
+  }
+  return AskAnswer(screen, keys, "Tallennetaaks? (k/e)", true);
 }
 
 void ShowSavingLine(Screen& screen, KeySource& keys) {

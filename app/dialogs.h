@@ -27,12 +27,21 @@ void ShowLoadRefusal(const Story& story, const LoadOutcome& outcome, Screen& scr
 // REQUIRES: outcome.finding is not Passed.
 void ShowCheckRefusal(const Story& story, const CheckOutcome& outcome, Screen& screen, KeySource& keys);
 
-// Writes the question with a line end and waits for k, K, e or E; every
-// other key is ignored and nothing is written meanwhile. True for k or K.
+enum class Answer { Yes, No, Back };
+
+// Writes the question with a line end and waits for k, K, e or E, or with
+// escGoesBack also for Esc; every other key is ignored and nothing is
+// written meanwhile. Yes for k or K, No for e or E, Back for Esc.
+[[nodiscard]] Answer AskAnswer(Screen& screen, KeySource& keys, std::string_view question, bool escGoesBack);
+
+// AskAnswer without Esc: true for k or K.
 [[nodiscard]] bool AskYesNo(Screen& screen, KeySource& keys, std::string_view question);
 
-// The window cleared, then "Tallennetaaks? (k/e)"; true for yes.
-[[nodiscard]] bool AskSave(Screen& screen, KeySource& keys);
+// The window cleared, then "Tallennetaaks? (k/e)"; with problems above 0
+// also, on row 9, "Huom! Ongelmia N: tarina ei aukee ens kerralla. Esc,
+// sitten F8 näyttää ne." and the cursor back at row 8, column 1.
+// Esc gives Back: the caller goes on editing.
+[[nodiscard]] Answer AskSave(Screen& screen, KeySource& keys, int problems);
 
 // The window cleared, then "Odota. Tallennan seikkailua..." with a line
 // end, then the screen is shown: a save may take a while.

@@ -162,7 +162,7 @@ TEST(SaveDialogTest, TheDialogueStaysInsideTheWindow) {
     ScriptedKeys keys({Checkpoint("question"), KeyDown, KeyEnter, Checkpoint("keys ignored"), answer},
                       &screen);
     auto story = std::make_unique<Story>();
-    SaveDialogue(*story, screen, keys, dir.path);
+    EXPECT_TRUE(SaveDialogue(*story, screen, keys, dir.path));
     ASSERT_EQ(keys.waits, 3);
     const std::string& question = keys.At("question").text;
     EXPECT_EQ(TextAt(question, 7, 1, 21), "Tallennetaaks? (k/e) ");

@@ -26,8 +26,9 @@ void WriteErrorLine(const std::string& line) {
   FinishCommand({"", line + "\n", 0}, STDOUT_FILENO, STDERR_FILENO);
 }
 
-// The editor, or with play the player from place (empty: from place 1).
-int RunOnTerminal(bool play, const std::string& place) {
+// The editor (without the start-up check for fix), or with play the player
+// from place (empty: from place 1).
+int RunOnTerminal(bool play, const std::string& place, StartCheck start = StartCheck::Refuse) {
   Terminal terminal;
   std::string failure;
   if (!OpenTerminal(terminal, failure)) {
@@ -42,7 +43,7 @@ int RunOnTerminal(bool play, const std::string& place) {
     TerminalKeys keys(terminal, screen);
     status = play ? RunPlayCommand(screen, keys, ".", place.empty() ? nullptr : &place, errorLine,
                                    endSignal)
-                  : RunProgram(screen, keys, ".", endSignal);
+                  : RunProgram(screen, keys, ".", endSignal, start);
   }
   // A signal that came after the last key wait ends the process, too.
   int lateSignal = CloseTerminal(terminal, screen);
@@ -60,6 +61,7 @@ int main(int argc, char** argv) {
       ParseCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
   switch (line.kind) {
     case CommandKind::Editor: return RunOnTerminal(false, "");
+    case CommandKind::Fix: return RunOnTerminal(false, "", StartCheck::Skip);
     case CommandKind::Play: return RunOnTerminal(true, line.place);
     case CommandKind::Help: return Finish({UsageText(), "", CleanStatus});
     case CommandKind::Version: return Finish({VersionLine(), "", CleanStatus});
@@ -68,7 +70,11 @@ int main(int argc, char** argv) {
     case CommandKind::Check: return Finish(CheckCommand(line.file));
     case CommandKind::Recover: return Finish(RecoverCommand("."));
     case CommandKind::Map: return Finish(MapCommand(line.file));
-    case CommandKind::Html: return Finish(HtmlCommand(line.file));
+    case CommandKind::Html: return Finish(HtmlCommand(line.file, line.title));
+    case CommandKind::Twee: return Finish(TweeCommand(line.file, line.title));
+    case CommandKind::Import: return Finish(ImportCommand(line.file));
+    case CommandKind::Proof: return Finish(ProofCommand(line.file));
+    case CommandKind::Stats: return Finish(StatsCommand(line.file));
   }
   return CannotRunStatus;
 }

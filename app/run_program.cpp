@@ -11,7 +11,9 @@
 #include "app/dialogs.h"
 #include "app/play_offer.h"
 #include "console/fatal_error.h"
+#include "editor/change_history.h"
 #include "editor/editor_loop.h"
+#include "editor/problem_jump.h"
 #include "editor/title_screen.h"
 #include "story/check_story.h"
 #include "story/file_identity.h"
@@ -21,6 +23,7 @@
 #include "story/story_lock.h"
 #include "story/load_story.h"
 #include "story/save_story.h"
+#include "story/story_problems.h"
 #include "story/story.h"
 
 namespace {
@@ -101,7 +104,8 @@ bool LoadSession(Story& story, Screen& screen, KeySource& keys, Session& session
                  bool startUpCheck);
 
 // Returns the status; false from a phase means "the program ends here".
-int RunPhases(Session& session, Screen& screen, KeySource& keys, const std::string& directory) {
+int RunPhases(Session& session, Screen& screen, KeySource& keys, const std::string& directory,
+              StartCheck start) {
   SetUpConsole(screen);
   ClearWindow(screen);
   session.story = std::make_unique<Story>();
@@ -116,8 +120,9 @@ int RunPhases(Session& session, Screen& screen, KeySource& keys, const std::stri
   if (foreignLink) throw FatalError{ForeignLinkMessage};
   if (openError != 0) throw FatalError{FileFailureMessage(openError)};
   // A journal may hold a story in the middle of a rename: it loads without
-  // the start-up check.
-  if (!LoadSession(story, screen, keys, session, recovering ? recovered.path : "", !recovering)) {
+  // the start-up check, and so does the story of seikkailu fix.
+  const bool startUpCheck = !recovering && start == StartCheck::Refuse;
+  if (!LoadSession(story, screen, keys, session, recovering ? recovered.path : "", startUpCheck)) {
     return OrderlyEndStatus;
   }
   if (recovering) {
@@ -126,8 +131,18 @@ int RunPhases(Session& session, Screen& screen, KeySource& keys, const std::stri
   }
   session.loaded = true;
   ShowTitleScreen(screen);
-  RunEditor(story, screen, keys, [&] { KeepJournal(session, keys); });
-  SaveDialogue(story, screen, keys, session.file, session.buffers);
+  EditorState state;
+  if (start == StartCheck::Skip) state = FirstProblemState(story);
+  // The journal is written after each key that changed the tables, so a key
+  // that only moves costs no look at the story. Esc at the save question
+  // goes back to editing, where Esc was pressed, with the same history.
+  ChangeHistory history;
+  for (;;) {
+    RunEditor(story, screen, keys, history, state, [&](const Story&) { KeepJournal(session, keys); });
+    if (SaveDialogue(story, screen, keys, session.file, session.buffers)) break;
+    // The frame's last row went with the window's clear.
+    ShowTitleScreen(screen);
+  }
   // Saved, or its edits declined: from here nothing is left to rescue.
   session.loaded = false;
   RemoveJournal(session.journal);
@@ -184,10 +199,18 @@ bool LoadSession(Story& story, Screen& screen, KeySource& keys, Session& session
   return true;
 }
 
+// The save question with its warning of the problems the next start would
+// find; Esc there gives Back.
+Answer AskSaveOf(const Story& story, Screen& screen, KeySource& keys) {
+  return AskSave(screen, keys, static_cast<int>(ProblemsAfterSave(story).size()));
+}
+
 }  // namespace
 
-void SaveDialogue(const Story& story, Screen& screen, KeySource& keys, StoryFile& file, SaveBuffers& buffers) {
-  if (!AskSave(screen, keys)) return;
+bool SaveDialogue(const Story& story, Screen& screen, KeySource& keys, StoryFile& file, SaveBuffers& buffers) {
+  const Answer answer = AskSaveOf(story, screen, keys);
+  if (answer == Answer::Back) return false;
+  if (answer == Answer::No) return true;
   bool changed = true;
   if (ChangedOnDisk(file, changed) != 0) changed = true;
   if (changed && !AskSaveAnyway(screen, keys)) {
@@ -195,18 +218,22 @@ void SaveDialogue(const Story& story, Screen& screen, KeySource& keys, StoryFile
     const std::string path = RescueStory(story, buffers);
     if (path.empty()) throw FatalError{FileFailureMessage(buffers.rescue.error), "", true};
     ShowRescued(screen, path);
-    return;
+    return true;
   }
   ShowSavingLine(screen, keys);
   SaveOutcome saved = SaveStoryTo(story, file, buffers);
   if (!saved.saved) throw FatalError{std::move(saved.message), std::move(saved.rescuePath), true};
+  return true;
 }
 
-void SaveDialogue(const Story& story, Screen& screen, KeySource& keys, const std::string& directory) {
-  if (!AskSave(screen, keys)) return;
+bool SaveDialogue(const Story& story, Screen& screen, KeySource& keys, const std::string& directory) {
+  const Answer answer = AskSaveOf(story, screen, keys);
+  if (answer == Answer::Back) return false;
+  if (answer == Answer::No) return true;
   ShowSavingLine(screen, keys);
   SaveOutcome saved = SaveStory(story, directory);
   if (!saved.saved) throw FatalError{std::move(saved.message), std::move(saved.rescuePath), true};
+  return true;
 }
 
 void ShowFarewell(Screen& screen) {
@@ -260,14 +287,15 @@ int RunWithFatalStop(Screen& screen, KeySource& keys, const std::function<int()>
   return status;
 }
 
-int RunProgram(Screen& screen, KeySource& keys, const std::string& directory, int& endSignal) {
+int RunProgram(Screen& screen, KeySource& keys, const std::string& directory, int& endSignal,
+               StartCheck start) {
   Session session;
   return RunWithFatalStop(
-      screen, keys, [&] { return RunPhases(session, screen, keys, directory); }, endSignal,
+      screen, keys, [&] { return RunPhases(session, screen, keys, directory, start); }, endSignal,
       [&] { return RescueEdits(session, directory); });
 }
 
-int RunProgram(Screen& screen, KeySource& keys, const std::string& directory) {
+int RunProgram(Screen& screen, KeySource& keys, const std::string& directory, StartCheck start) {
   int endSignal = 0;
-  return RunProgram(screen, keys, directory, endSignal);
+  return RunProgram(screen, keys, directory, endSignal, start);
 }

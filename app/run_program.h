@@ -20,12 +20,20 @@
 // terminal while the story holds edits not in story.ini first writes it to a
 // rescue file (WriteRescueFile), without a word on the terminal. So does a
 // fatal stop for lack of memory, and like a failed save it names the file.
-int RunProgram(Screen& screen, KeySource& keys, const std::string& directory);
+//
+// With StartCheck::Skip (seikkailu fix) a story the check would refuse is
+// opened all the same, with the lock and the recovery of any start, and the
+// first pass shows its first problem with its note, or place 1 with the note
+// that there is none (editor/problem_jump.h).
+enum class StartCheck { Refuse, Skip };
+int RunProgram(Screen& screen, KeySource& keys, const std::string& directory,
+               StartCheck start = StartCheck::Refuse);
 
 // The same; when a terminating signal ended the run (TerminalLost with a
 // signal), endSignal is its number, else 0. The caller then ends the process
 // by that signal once the terminal is restored.
-int RunProgram(Screen& screen, KeySource& keys, const std::string& directory, int& endSignal);
+int RunProgram(Screen& screen, KeySource& keys, const std::string& directory, int& endSignal,
+               StartCheck start = StartCheck::Refuse);
 
 // Runs phases and returns its status, or the fatal stop's status for a
 // FatalError or exhausted memory, or TerminalLostStatus; then shows the
@@ -42,17 +50,23 @@ int RunWithFatalStop(Screen& screen, KeySource& keys, const std::function<int()>
 // FatalError from the load.
 [[nodiscard]] bool LoadOnScreen(Story& story, Screen& screen, KeySource& keys, const std::string& directory);
 
-// The save dialogue: the question, and on yes the saving line, shown before
-// the file is written, then the save. With either answer the cursor ends at
-// row 8, column 1 of the window rows 7 to 20. A failed save throws
-// FatalError with its message and rescue file.
-void SaveDialogue(const Story& story, Screen& screen, KeySource& keys, const std::string& directory);
+// The save dialogue: the question, with a warning when the story has
+// problems that would make the next start refuse it, and on yes the saving
+// line, shown before the file is written, then the save. With either answer
+// the cursor ends at row 8, column 1 of the window rows 7 to 20, and the
+// result is true. Esc gives false at once: nothing is written, and the
+// caller goes back to the editor. A failed save throws FatalError with its
+// message and rescue file.
+[[nodiscard]] bool SaveDialogue(const Story& story, Screen& screen, KeySource& keys,
+                                const std::string& directory);
 
 // The same for the run's story file: after the yes, when story.ini changed
 // on disk since the run found it, the question whether to save anyway; no
 // saves the story to a rescue file and shows its path, which leaves the
-// cursor on row 9. A failed save or rescue throws FatalError.
-void SaveDialogue(const Story& story, Screen& screen, KeySource& keys, StoryFile& file, SaveBuffers& buffers);
+// cursor on row 9. A failed save or rescue throws FatalError. Esc at the
+// first question gives false, as above.
+[[nodiscard]] bool SaveDialogue(const Story& story, Screen& screen, KeySource& keys, StoryFile& file,
+                                SaveBuffers& buffers);
 
 // The farewell screen: window rows 1 to 24 cleared, the farewell line on row
 // 12 without a line end.

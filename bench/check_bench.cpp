@@ -1,12 +1,15 @@
 // CheckStory on names that share a long common prefix (the worst case for
 // comparing names byte by byte), at 100, 250 and 500 places: the time should
-// grow in step with the number of places.
+// grow in step with the number of places. ProblemsAfterSave, which F8 and the
+// save question run on every use, on a maximal story of names and targets
+// at the line editor's width.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
 
 #include "story/check_story.h"
+#include "story/story_problems.h"
 
 namespace {
 
@@ -36,8 +39,24 @@ void BM_CheckCommonPrefix(benchmark::State& state) {
   state.SetComplexityN(places);
 }
 
+void BM_ProblemsAfterSaveMaximal(benchmark::State& state) {
+  auto story = std::make_unique<Story>();
+  for (int p = 1; p <= MaxPlaces; ++p) {
+    Place& place = PlaceAt(*story, p);
+    // 20 bytes each: "Mesta numero xxx" and four digits.
+    auto name = [](int slot) { return "Mesta numero xxx" + std::to_string(1000 + slot); };
+    place.name = name(p);
+    place.choiceCount = MaxChoices;
+    for (int c = 1; c <= MaxChoices; ++c) ChoiceAt(place, c).target = name((p * 7 + c) % MaxPlaces + 1);
+  }
+  for (auto _ : state) {
+    if (!ProblemsAfterSave(*story).empty()) state.SkipWithError("the story has problems");
+  }
+}
+
 }  // namespace
 
+BENCHMARK(BM_ProblemsAfterSaveMaximal)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CheckCommonPrefix)->Arg(100)->Arg(250)->Arg(500)->Complexity(benchmark::oN)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

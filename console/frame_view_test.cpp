@@ -110,7 +110,7 @@ TEST(FrameView, TwentyFourRowsShowRowsOneToTwentyFourWhileRowTwentyFiveIsQuiet) 
     SCOPED_TRACE("the save question, row 25 blank");
     Frames f;
     SeeingKeys keys(f.screen, "e");
-    SaveDialogue(*f.story, f.screen, keys, "/nonexistent");
+    EXPECT_TRUE(SaveDialogue(*f.story, f.screen, keys, "/nonexistent"));
     ASSERT_NE(RowText(keys.seen, 7).find("Tallennetaaks?"), std::string::npos);
     ExpectShownThrough(keys.seen, {1, 24});
   }

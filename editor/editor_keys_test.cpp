@@ -205,10 +205,10 @@ TEST(EditorKeysTest, SpaceOnTheTargetFollowsTheChoiceByExactName) {
 TEST(EditorKeysTest, SpaceOnOtherFieldsAndUnknownKeysOnlyRedraw) {
   EditorSession s;
   s.FillCave();
-  // On the name: Space, the letters H P K M, F1, Tab, Backspace, Ctrl+C.
+  // On the name: Space, the letters H P K M, F6, Tab, Backspace, Ctrl+C.
   const std::pair<std::string, std::string> others[] = {
       {"Space", KeySpace}, {"H", "H"},   {"P", "P"},     {"K", "K"},                {"M", "M"},
-      {"F1", KeyF1},       {"Tab", "\t"}, {"Backspace", KeyBackspace}, {"Ctrl+C", "\x03"},
+      {"F6", std::string{'\0', '@'}}, {"Tab", "\t"}, {"Backspace", KeyBackspace}, {"Ctrl+C", "\x03"},
   };
   // Then Space on the other fields that take no Space.
   struct Field {

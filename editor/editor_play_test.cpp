@@ -14,7 +14,7 @@ TEST(EditorPlayTest, F5PlaysFromTheCurrentPlaceAndComesBack) {
   // FormField 5, CurChoice 2.
   s.Run({KeyEnter, "x", KeyEnter, KeyDown, KeyDown, KeyDown, KeyRight, KeyDown,
          Checkpoint("before"), KeyF5, Checkpoint("played"), "1", "k", Checkpoint("forest"), "k",
-         Checkpoint("after ending"), KeyF1, std::string{'\0', '@'}, KeyF5, KeyEsc,
+         Checkpoint("after ending"), std::string{'\0', 'A'}, std::string{'\0', '@'}, KeyF5, KeyEsc,
          Checkpoint("after esc")});
   const std::string& before = s.keys->At("before").text;
   EXPECT_EQ(RowOf(before, 7), Padded(" MestaNro: 1"));

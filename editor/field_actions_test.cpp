@@ -7,6 +7,7 @@
 
 #include "editor/title_screen.h"
 #include "tests/editor_session.h"
+#include "tests/story_tables.h"
 
 namespace {
 
@@ -115,8 +116,10 @@ TEST(FieldActionsTest, TargetNamingNoPlaceIsRefused) {
     ASSERT_EQ(s.keys->bells, 1);
     const std::string& message = s.keys->screensAtBell[0];
     EXPECT_EQ(s.At("message").text, message);  // the wait follows the bell
-    ExpectRows(message, 7, {"No voi Saasta. Tota mestaa ei oo.", "", "", "", "", "", "", "", "", "", "",
-                            "", "", ""});
+    // A slot is empty, so the message offers to make the place.
+    ExpectRows(message, 7, {"No voi Saasta. Tota mestaa ei oo.",
+                            "Paina k, niin tehd\x84\x84n uus mesta '" + typed + "'. Muu nappi peruu.", "", "",
+                            "", "", "", "", "", "", "", "", "", ""});
     EXPECT_EQ(RowOf(message, 25), Padded(""));
     EXPECT_EQ(RowOf(message, 1), TitleLine + " ");
     EXPECT_EQ(ChoiceAt(s.Slot(1), 1).target, "Mets\x84");
@@ -241,6 +244,211 @@ TEST(FieldActionsTest, DeletionThrowsAwayOneTypedAheadKeyPerSlotMoved) {
   EXPECT_EQ(s.Slot(499).name, "Viimeinen");
   EXPECT_EQ(s.Slot(500).name, "");
   EXPECT_EQ(RowOf(s.Last(), 7), Padded("*MestaNro: 498"));
+}
+
+
+// Place 1 "Luola" is named by three choices in two places, one of them
+// hidden (choice 3 of place 2, whose count is 1); slot 3 is empty.
+void FillLinked(EditorSession& s) {
+  s.FillCave();
+  s.Fill(2, "Mets\x84", "Puita.", 1, {{"Takaisin", "Luola", ""}});
+  ChoiceAt(s.Slot(2), 3) = {"piilo", "Luola", ""};
+}
+
+TEST(FieldActionsTest, F2RenamesAndTakesEveryChoiceAlongAsOneChange) {
+  EditorSession s;
+  FillLinked(s);
+  s.Run(Keys({KeyF2, Checkpoint("editing")}, "sto",
+             {KeyEnter, Checkpoint("renamed"), KeyCtrlU, Checkpoint("undone"), KeyCtrlR, Checkpoint("redone")}));
+  // The line editor as for Enter: row 8, column 17, width 20.
+  EXPECT_EQ(RowOf(s.At("editing"), 8), Padded("*(Mestan Nimi): Luola" + std::string(15, ' ')));
+  EXPECT_EQ(s.At("editing").column, 22);
+  const SeenScreen& renamed = s.At("renamed");
+  ExpectRows(renamed, 7, {" MestaNro: 1", "*(Mestan Nimi): Luolasto"});
+  EXPECT_EQ(RowOf(renamed, 20), Padded(" Nimi vaihettu. Valintoja p\x84ivitetty: 3."));
+  EXPECT_EQ(RowOf(s.At("undone"), 8), Padded("*(Mestan Nimi): Luola"));
+  EXPECT_EQ(RowOf(s.At("redone"), 8), Padded("*(Mestan Nimi): Luolasto"));
+  EXPECT_EQ(ChoiceAt(s.Slot(1), 2).target, "Luolasto");
+  EXPECT_EQ(ChoiceAt(s.Slot(2), 1).target, "Luolasto");
+  EXPECT_EQ(ChoiceAt(s.Slot(2), 3).target, "Luolasto");
+  EXPECT_EQ(ChoiceAt(s.Slot(1), 1).target, "Mets\x84");
+  // The undo of the one change takes all three back.
+  UndoChange(s.history, *s.story);
+  EXPECT_EQ(s.Slot(1).name, "Luola");
+  EXPECT_EQ(ChoiceAt(s.Slot(2), 3).target, "Luola");
+  EXPECT_EQ(s.history.done.size(), 0u);
+}
+
+TEST(FieldActionsTest, F2RefusesANameAnotherSlotHas) {
+  EditorSession s;
+  FillLinked(s);
+  s.Run(Keys({KeyF2, KeyBackspace, KeyBackspace, KeyBackspace, KeyBackspace, KeyBackspace}, "Mets\x84",
+             {KeyEnter, Checkpoint("refused")}));
+  const SeenScreen& refused = s.At("refused");
+  ExpectRows(refused, 7, {" MestaNro: 1", "*(Mestan Nimi): Luola"});
+  EXPECT_EQ(RowOf(refused, 20), Padded(" Toi nimi on jo mestalla 2."));
+  EXPECT_EQ(s.keys->bells, 1);
+  EXPECT_EQ(ChoiceAt(s.Slot(2), 1).target, "Luola");
+  EXPECT_EQ(s.changesReported, 0);
+}
+
+TEST(FieldActionsTest, F2ActsAsEnterWhereNoLinksMayFollow) {
+  struct Case {
+    const char* name;
+    std::deque<std::string> keys;
+    std::string row7, row8;  // afterwards
+  };
+  // Slots 3 and 5 are named "B" with an empty slot 4 between them, which the
+  // start-up check lets through; slot 3's choice leads to "B", and slot 6
+  // onwards are empty with empty targets.
+  const Case cases[] = {
+      {"an empty slot's new name", {KeyUp, KeyRight, KeyRight, KeyRight, KeyDown, KeyF2, "U", KeyEnter},
+       " MestaNro: 4", "*(Mestan Nimi): U"},
+      {"the same name given back", {KeyF2, KeyEnter}, " MestaNro: 1", "*(Mestan Nimi): Luola"},
+      {"a later duplicate renamed",
+       {KeyUp, KeyRight, KeyRight, KeyRight, KeyRight, KeyDown, KeyF2, "2", KeyEnter},
+       " MestaNro: 5", "*(Mestan Nimi): B2"},
+      {"an empty slot given a taken name: goes there",
+       {KeyUp, KeyRight, KeyRight, KeyRight, KeyDown, KeyF2, "B", KeyEnter}, " MestaNro: 3", "*(Mestan Nimi): B"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EditorSession s;
+    s.FillCave();
+    s.Fill(3, "B", "", 1, {{"x", "B", ""}});
+    s.Fill(5, "B", "", 0);
+    s.Run(c.keys);
+    ExpectRows(s.Last(), 7, {c.row7, c.row8});
+    EXPECT_EQ(ChoiceAt(s.Slot(3), 1).target, "B");
+    EXPECT_EQ(ChoiceAt(s.Slot(1), 2).target, "Luola");
+    EXPECT_EQ(ChoiceAt(s.Slot(7), 1).target, "");
+    EXPECT_EQ(s.keys->bells, 0);
+  }
+}
+
+TEST(FieldActionsTest, F2ElsewhereDoesNothing) {
+  EditorSession s;
+  s.FillCave();
+  s.Run({KeyDown, Checkpoint("before"), KeyF2, Checkpoint("after"), KeyUp, KeyUp, Checkpoint("delete line"), KeyF2,
+         Checkpoint("after on delete line")});
+  EXPECT_EQ(s.At("after").text, s.At("before").text);
+  EXPECT_EQ(s.At("after on delete line").text, s.At("delete line").text);
+  EXPECT_EQ(s.Slot(1).name, "Luola");
+}
+
+TEST(FieldActionsTest, EnterRenameAndDeletionSayHowManyChoicesLostTheirPlace) {
+  struct Case {
+    const char* name;
+    std::deque<std::string> keys;
+    std::string note;
+  };
+  const Case cases[] = {
+      {"Enter on the name", Keys({KeyEnter}, "sto"),
+       " Vanhaan nimeen vie viel\x84 valintoja: 3. Ctrl+U ja F2 vaihtaa ne mukaan."},
+      {"deletion", {KeyUp, KeyUp, KeyEnter},
+       " Poistettuun mestaan vie viel\x84 valintoja: 2. Ctrl+U peruu."},  // its own choice went with it
+      // No note where no choice named the place.
+      {"Enter on a name nothing leads to", {KeyUp, KeyRight, KeyRight, KeyDown, KeyEnter, "S", "u", "o", KeyEnter},
+       ""},
+      {"deletion of a place nothing leads to", {KeyUp, KeyRight, KeyRight, KeyUp, KeyEnter}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EditorSession s;
+    FillLinked(s);
+    s.Fill(3, "Suo", "", 0);
+    std::deque<std::string> keys = c.keys;
+    keys.push_back(Checkpoint("after"));
+    s.Run(keys);
+    EXPECT_EQ(RowOf(s.At("after"), 20), Padded(c.note));
+    EXPECT_EQ(s.keys->bells, 0);
+  }
+}
+
+TEST(FieldActionsTest, LinksToANameAnotherSlotStillHasGetNoNote) {
+  // Slots 3 and 5 share "B" (after the empty slot 4); a choice leads to "B".
+  for (const auto& keys : {Keys({KeyUp, KeyRight, KeyRight, KeyDown, KeyEnter}, "x"),
+                           std::deque<std::string>{KeyUp, KeyRight, KeyRight, KeyUp, KeyEnter}}) {
+    EditorSession s;
+    s.FillCave();
+    s.Fill(3, "B", "", 0);
+    s.Fill(5, "B", "", 0);
+    ChoiceAt(s.Slot(1), 1).target = "B";
+    std::deque<std::string> script = keys;
+    script.push_back(Checkpoint("after"));
+    s.Run(script);
+    EXPECT_EQ(RowOf(s.At("after"), 20), Padded(""));
+    EXPECT_EQ(s.changesReported, 1);
+  }
+}
+
+TEST(FieldActionsTest, KMakesTheRefusedTargetAPlaceAsOneChange) {
+  for (const std::string& answer : {std::string("k"), std::string("K"), KeyCtrlL + "k"}) {
+    SCOPED_TRACE(testing::PrintToString(answer));
+    EditorSession s;
+    s.FillCave();
+    // Slot 3 has an empty name but a hidden notice, so it is not empty: the
+    // place is made in slot 4.
+    ChoiceAt(s.Slot(3), 2).notice = "vanha";
+    const std::string loaded = TablesBytes(*s.story);
+    std::deque<std::string> keys = Keys(ToTarget(), "Suo", {KeyEnter, Checkpoint("message")});
+    for (char ch : answer) keys.push_back(std::string(1, ch));
+    keys.insert(keys.end(), {Checkpoint("made"), KeySpace, Checkpoint("followed"), KeyCtrlU, Checkpoint("undone"),
+                             KeyCtrlR, Checkpoint("redone")});
+    s.Run(keys);
+    EXPECT_EQ(RowOf(s.At("message"), 8), Padded("Paina k, niin tehd\x84\x84n uus mesta 'Suo'. Muu nappi peruu."));
+    const SeenScreen& made = s.At("made");
+    ExpectRows(made, 7, {" MestaNro: 1"});
+    EXPECT_EQ(RowOf(made, 13), Padded("*Mesta jonne menn\x84\x84n valinta 1:st\x84: Suo"));
+    EXPECT_EQ(RowOf(made, 20), Padded(" Uus mesta 4: 'Suo'."));
+    ExpectRows(s.At("followed"), 7, {" MestaNro: 4", "*(Mestan Nimi): Suo"});
+    EXPECT_EQ(RowOf(s.At("undone"), 13), Padded("*Mesta jonne menn\x84\x84n valinta 1:st\x84: Mets\x84"));
+    EXPECT_EQ(RowOf(s.At("undone"), 7), Padded(" MestaNro: 1"));
+    EXPECT_EQ(RowOf(s.At("redone"), 13), Padded("*Mesta jonne menn\x84\x84n valinta 1:st\x84: Suo"));
+    EXPECT_EQ(s.Slot(4).name, "Suo");
+    EXPECT_EQ(s.keys->bells, 1);
+    UndoChange(s.history, *s.story);
+    EXPECT_EQ(TablesBytes(*s.story), loaded);
+  }
+}
+
+TEST(FieldActionsTest, ATargetThatCannotBeMadeIsRefusedAsBefore) {
+  // Every slot named, so no slot is empty; any key answers, Ctrl+L and k too.
+  for (const std::string& answer : {std::string("k"), KeyCtrlL}) {
+    SCOPED_TRACE(testing::PrintToString(answer));
+    EditorSession s;
+    s.FillCave();
+    for (int p = 3; p <= MaxPlaces; ++p) s.Fill(p, "P" + std::to_string(p), "", 0);
+    s.Run(Keys(ToTarget(), "Suo", {KeyEnter, Checkpoint("message"), answer, Checkpoint("after")}));
+    ExpectRows(s.At("message"), 7, {"No voi Saasta. Tota mestaa ei oo.", ""});
+    EXPECT_EQ(RowOf(s.At("after"), 13), Padded("*Mesta jonne menn\x84\x84n valinta 1:st\x84: Mets\x84"));
+    EXPECT_EQ(RowOf(s.At("after"), 20), Padded(""));
+    EXPECT_EQ(s.changesReported, 0);
+  }
+}
+
+TEST(FieldActionsTest, AnyOtherKeyAfterTheOfferPutsTheOldTargetBack) {
+  EditorSession s;
+  s.FillCave();
+  s.Run(Keys(ToTarget(), "Suo", {KeyEnter, "x", Checkpoint("after")}));
+  EXPECT_EQ(RowOf(s.At("after"), 13), Padded("*Mesta jonne menn\x84\x84n valinta 1:st\x84: Mets\x84"));
+  EXPECT_EQ(s.Slot(3).name, "");
+  EXPECT_EQ(s.changesReported, 0);
+  EXPECT_TRUE(s.history.done.empty());
+}
+
+TEST(FieldActionsTest, EditsThatChangeNothingAreNoChange) {
+  EditorSession s;
+  s.FillCave();
+  // The name and the description confirmed as they are, a target typed as
+  // it was, Left on the count at 0, and the deletion of empty slots only.
+  s.Run({KeyEnter, KeyEnter, KeyDown, KeyEnter, KeyEsc, KeyDown, KeyDown, KeyDown, KeyEnter, KeyEnter,
+         KeyUp, KeyUp, KeyUp, KeyUp, KeyUp, KeyRight, KeyDown, KeyDown, KeyDown, KeyLeft,  // place 2, count 0
+         KeyUp, KeyUp, KeyUp, KeyRight, KeyRight, KeyUp, KeyEnter, Checkpoint("end")});   // deletes slot 4
+  EXPECT_EQ(RowOf(s.At("end"), 7), Padded(" MestaNro: 4"));
+  EXPECT_EQ(RowOf(s.At("end"), 14), Padded("*Tuhoa mesta"));
+  EXPECT_EQ(s.changesReported, 0);
+  EXPECT_TRUE(s.history.done.empty());
 }
 
 }  // namespace

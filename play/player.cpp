@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "play/player_texts.h"
 #include "play/wrap_text.h"
 
 namespace {
@@ -17,8 +18,6 @@ constexpr size_t NameRoom = 74;   // "-- " + name + " " + at least one hyphen
 constexpr int MessageTop = 3;     // a long notice may start this high
 constexpr int MaxMessageRows = LastRow - MessageTop + 1 - 2;  // less blank row and "Paina"
 
-const std::string AnyKeyLine = "Paina jotain nappia...";
-const std::string EndingPrompt = "LOPPU. Paina jotain nappia...";
 const std::string CutMark = "...";
 
 std::string Heading(std::string_view name) {
@@ -31,7 +30,7 @@ std::string Heading(std::string_view name) {
 
 std::string Prompt(int count) {
   std::string range = count == 1 ? "1" : "1-" + std::to_string(count);
-  return "Mit\x84s tehd\x84\x84n? Paina " + range + " (Esc lopettaa).";
+  return std::string(PromptStart) + range + std::string(PromptEnd);
 }
 
 // Keeps the first `keep` rows; when rows are dropped, the last kept row ends
@@ -103,7 +102,7 @@ int DrawPlace(Screen& screen, const Place& place) {
     }
   }
   lines.push_back("");
-  lines.push_back(count > 0 ? Prompt(count) : EndingPrompt);
+  lines.push_back(count > 0 ? Prompt(count) : std::string(EndingPrompt));
 
   SetWindow(screen, 1, LastRow);
   ClearWindow(screen);
@@ -125,7 +124,7 @@ void ShowMessage(Screen& screen, KeySource& keys, int promptRow, std::string_vie
   for (int r = top; r <= LastRow; ++r) PutRow(screen, r, "");
   for (size_t i = 0; i < rows.size(); ++i) PutRow(screen, top + static_cast<int>(i), rows[i]);
   if (ringBell) keys.Bell();
-  PutRow(screen, top + needed - 1, AnyKeyLine);
+  PutRow(screen, top + needed - 1, std::string(AnyKeyLine));
   keys.WaitKey();
 }
 
@@ -164,7 +163,7 @@ void PlayStory(const Story& story, int startPlace, Screen& screen, KeySource& ke
       // goes onto the place screen as it was drawn.
       if (!choice.notice.empty()) DrawPlace(screen, place);
       ShowMessage(screen, keys, promptRow,
-                  "No voi Saasta. Tota mestaa ei oo: '" + choice.target.str() + "'", true);
+                  std::string(UnknownTargetStart) + choice.target.str() + std::string(UnknownTargetEnd), true);
     }
   }
 }

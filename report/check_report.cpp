@@ -8,6 +8,7 @@
 #include "console/fatal_error.h"
 #include "console/quoted_text.h"
 #include "report/exit_status.h"
+#include "report/file_hints.h"
 #include "report/story_graph.h"
 #include "story/check_story.h"
 #include "story/field_widths.h"
@@ -39,7 +40,27 @@ struct Findings {
                            text);
     ++(error ? report.errors : report.warnings);
   }
+
+  // A note explains another finding and is not counted.
+  void Note(int line, const std::string& text) {
+    report.lines.push_back(fileName + ":" + std::to_string(line) + ": note: " + text);
+  }
 };
+
+// How a hand-written file went wrong as a whole: written as UTF-8, or with
+// LF line ends, which the loader does not take as line ends.
+void CheckFileForm(Findings& f, std::string_view bytes) {
+  if (HasOnlyLineFeeds(bytes)) {
+    f.Note(1, "the file has LF line ends, and story.ini needs CR LF; convert it with sed -i 's/$/\\r/' " +
+                  f.fileName);
+  }
+  const size_t letter = Utf8LetterAt(bytes);
+  if (letter != std::string_view::npos) {
+    f.Add(LineOfOffset(bytes, letter), false,
+          "the file looks like UTF-8 (letters such as \u00e4 and \u00f6 are two bytes each), but story.ini "
+          "is code page 437 text; convert it with iconv -f UTF-8 -t CP437");
+  }
+}
 
 std::string PlaceText(const Story& story, int p) {
   return "place " + std::to_string(p) + " " + QuotedExcerpt(PlaceAt(story, p).name);
@@ -137,9 +158,11 @@ void CheckSave(Findings& f, int line, std::string_view text, bool isName, const 
 
 CheckReport CheckStoryInput(const StoryInput& input, const std::string& fileName) {
   Findings f{VisibleArgument(fileName), {}};
+  CheckFileForm(f, input.fileBytes.View());
   if (input.outcome != InputOutcome::Loaded) {
     f.Add(input.stopLine, true, VisibleText(input.message));
-    f.report.lines.push_back("story not loaded: 1 error, 0 warnings");
+    f.report.lines.push_back("story not loaded: " + Plural(f.report.errors, "error", "errors") + ", " +
+                             Plural(f.report.warnings, "warning", "warnings"));
     return f.report;
   }
   const Story& story = *input.story;

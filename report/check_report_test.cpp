@@ -9,6 +9,8 @@
 #include "report/exit_status.h"
 #include "story/check_story.h"
 #include "story/load_story.h"
+#include "story/save_story.h"
+#include "story/story_problems.h"
 #include "report/report_commands.h"
 #include "tests/story_dir.h"
 
@@ -27,6 +29,13 @@ std::string End(const std::string& name) { return name + "\r\n\r\n 0 \r\n"; }
 std::string Go(const std::string& name, const std::string& target) {
   return name + "\r\n\r\n 1 \r\ngo\r\n" + target + "\r\n\r\n";
 }
+
+const std::string LfNote =
+    "s.ini:1: note: the file has LF line ends, and story.ini needs CR LF; "
+    "convert it with sed -i 's/$/\\r/' s.ini";
+const std::string Utf8Warning =
+    "warning: the file looks like UTF-8 (letters such as \u00e4 and \u00f6 are two bytes each), but story.ini "
+    "is code page 437 text; convert it with iconv -f UTF-8 -t CP437";
 
 TEST(CheckReportTest, ReportsEachFindingOnItsLine) {
   const std::vector<Case> cases = {
@@ -127,9 +136,30 @@ TEST(CheckReportTest, ReportsEachFindingOnItsLine) {
        FindingsStatus},
       {"a file cut short inside a record", Go("A", "A").substr(0, 12),
        {"s.ini:4: error: Input past end of file", "story not loaded: 1 error, 0 warnings"}, FindingsStatus},
-      {"line feeds alone end the lines an editor shows, not the reader's",
+      {"line feeds alone end the lines an editor shows, not the reader's; a note names the conversion",
        "A\n\n 0 \n",
-       {"s.ini:3: error: Input past end of file", "story not loaded: 1 error, 0 warnings"}, FindingsStatus},
+       {LfNote, "s.ini:3: error: Input past end of file", "story not loaded: 1 error, 0 warnings"},
+       FindingsStatus},
+      {"a UTF-8 file: the warning at the line of its first two-byte letter",
+       End("A") + End("J\xc3\xa4rvi") + "M\xc3\xb6kki\r\n\r\n 0 \r\n",
+       {"s.ini:4: " + Utf8Warning,
+        "s.ini:4: warning: place 2 \"J\u251c\u00f1rvi\" cannot be reached from place 1",
+        "s.ini:7: warning: place 3 \"M\u251c\u2562kki\" cannot be reached from place 1",
+        "3 places, 0 choices, 3 endings: 0 errors, 3 warnings"},
+       CleanStatus},
+      {"a UTF-8 file with LF line ends: both, before the load's failure",
+       "P\xc3\xa4\xc3\xa5\n\n 0 \n",
+       {LfNote, "s.ini:1: " + Utf8Warning, "s.ini:3: error: Input past end of file",
+        "story not loaded: 1 error, 1 warning"},
+       FindingsStatus},
+      {"not UTF-8: one two-byte letter only", End("P\xc3\xa4"),
+       {"1 place, 0 choices, 1 ending: 0 errors, 0 warnings"}, CleanStatus},
+      {"not UTF-8: code page 437 letters beside two-byte ones", End("P\xc3\xa4\xc3\xa4 \x84\x94"),
+       {"1 place, 0 choices, 1 ending: 0 errors, 0 warnings"}, CleanStatus},
+      {"not UTF-8: a code page 437 file with \u00e4", End("P\x84\x84") + End("\x8e\x99"),
+       {"s.ini:4: warning: place 2 \"\u00c4\u00d6\" cannot be reached from place 1",
+        "2 places, 0 choices, 2 endings: 0 errors, 1 warning"},
+       CleanStatus},
       {"a count out of range", "A\r\n\r\n 99999 \r\n",
        {"s.ini:3: error: Overflow", "story not loaded: 1 error, 0 warnings"}, FindingsStatus},
   };
@@ -228,6 +258,71 @@ TEST(CheckReportTest, AgreesWithTheStartUpCheckOnRandomStories) {
   EXPECT_GT(refusedForNames, 100);
   EXPECT_GT(refusedForTargets, 100);
   EXPECT_LT(refusedForNames + refusedForTargets, 1900);
+}
+
+// F8 and the check of the saved file agree: on random tables, the problems
+// the editor finds are the report's errors, one for one and at their lines,
+// and none exactly when the next start lets the story in. The texts hold
+// bytes that loading maps, blanks a name keeps only inside quotes, commas
+// and empty names.
+TEST(CheckReportTest, AgreesWithTheEditorsProblemsOnRandomStories) {
+  const std::vector<std::string> names = {"", "A", "a", "A ", " A", "P\xe4", "P\x84", "C, D", "\x94"};
+  std::vector<std::string> targets = names;
+  targets.insert(targets.end(), {"Z", "\xf6", "A  "});
+  std::mt19937 random(31415);
+  auto pick = [&](const std::vector<std::string>& from) { return from[random() % from.size()]; };
+  int withProblems = 0;
+  for (int round = 0; round < 400; ++round) {
+    SCOPED_TRACE(round);
+    auto tables = std::make_unique<Story>();
+    const int places = static_cast<int>(random() % 10);
+    for (int p = 1; p <= places; ++p) {
+      Place& place = PlaceAt(*tables, 1 + static_cast<int>(random() % 12));
+      place.name = pick(names);
+      place.choiceCount = static_cast<int16_t>(static_cast<int>(random() % 7) - 1);
+      for (int c = 1; c <= MaxChoices; ++c) ChoiceAt(place, c).target = pick(targets);
+    }
+    const std::vector<StoryProblem> problems = ProblemsAfterSave(*tables);
+    const std::string bytes = StoryFileBytes(*tables);
+    StoryDir dir;
+    dir.Write(bytes);
+    const StoryInput input = ReadStoryInput(dir.File());
+    ASSERT_EQ(input.outcome, InputOutcome::Loaded);
+    const CheckReport report = CheckStoryInput(input, "s.ini");
+    std::vector<std::string> errorsAt, problemsAt;
+    for (const std::string& line : report.lines) {
+      const size_t error = line.find(": error: ");
+      if (error != std::string::npos) errorsAt.push_back(line.substr(0, error));
+    }
+    for (const StoryProblem& problem : problems) {
+      const int line = problem.kind == ProblemKind::DuplicateName
+                           ? input.nameLine[problem.slot - 1]
+                           : input.targetLine[problem.slot - 1][problem.choice - 1];
+      problemsAt.push_back("s.ini:" + std::to_string(line));
+    }
+    EXPECT_EQ(problemsAt, errorsAt) << testing::PrintToString(report.lines);
+    EXPECT_EQ(problems.empty(), CheckStory(*input.story).finding == CheckFinding::Passed);
+    if (!problems.empty()) ++withProblems;
+  }
+  EXPECT_GT(withProblems, 100);
+  EXPECT_LT(withProblems, 380);
+}
+
+// A name a save cannot write so that it reads back shifts every later line
+// of the saved file: F8 names it, and the check of the saved file stops on
+// the file.
+TEST(CheckReportTest, ANameThatSpillsIsAProblemAndTheSavedFileDoesNotLoad) {
+  auto tables = std::make_unique<Story>();
+  PlaceAt(*tables, 1).name = "\"Iso\" kallio";
+  PlaceAt(*tables, 2).name = "Ranta";
+  const std::vector<StoryProblem> problems = ProblemsAfterSave(*tables);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0].kind, ProblemKind::UnreadableName);
+  StoryDir dir;
+  dir.Write(StoryFileBytes(*tables));
+  const CheckReport report = CheckStoryInput(ReadStoryInput(dir.File()), "s.ini");
+  EXPECT_EQ(report.errors, 1);
+  EXPECT_EQ(report.lines.back().rfind("story not loaded: 1 error", 0), 0u) << report.lines.back();
 }
 
 }  // namespace

@@ -91,21 +91,23 @@ struct SmallStory {
   std::unique_ptr<Story> story = std::make_unique<Story>();
 };
 
-TEST(WebPageTest, EachChoiceCarriesTheFirstSlotNamedByItsTarget) {
+TEST(WebPageTest, WhatNoPassageCarriesStandsBesideThePassagesOnce) {
   SmallStory s;
-  const std::string json = Between(WebPage(*s.story), "<script type=\"application/json\" id=\"story\">",
-                                   "</script>");
-  // Byte for byte: letter case and a trailing blank count; an empty target
-  // names the first unused slot; a name no slot has gives 0.
-  EXPECT_NE(json.find("\"target\":\"Piha \",\"notice\":\"\",\"to\":3}"), std::string::npos);
-  EXPECT_NE(json.find("\"target\":\"Piha\",\"notice\":\"\",\"to\":1}"), std::string::npos);
-  EXPECT_NE(json.find("\"target\":\"Kellari\",\"notice\":\"\",\"to\":0}"), std::string::npos);
-  EXPECT_NE(json.find("\"target\":\"\",\"notice\":\"\",\"to\":5}"), std::string::npos);
-  EXPECT_NE(json.find("\"target\":\"piha\",\"notice\":\"\",\"to\":2}"), std::string::npos);
-  // Slots 1 to 4 only: the last used one ends the list; choices above the
-  // count stay out.
-  EXPECT_EQ(Count(json, "\"name\":"), 4u);
-  EXPECT_EQ(json.find("above the count"), std::string::npos);
+  const std::string page = WebPage(*s.story, "Tarina", "X");
+  const std::string json = Between(page, "<script type=\"application/json\" id=\"player\">", "</script>");
+  // The Twee passages leave out the choices to "Kellari" and "": place 1
+  // gives all five beside its passage, byte for byte (letter case and a
+  // trailing blank count); the page's script resolves each target to the
+  // first slot of that name, as the player does.
+  for (const char* target : {"\"Piha \"", "\"Piha\"", "\"Kellari\"", "\"\"", "\"piha\""}) {
+    EXPECT_NE(json.find(std::string("\"target\":") + target + ",\"notice\":\"\"}"), std::string::npos) << target;
+  }
+  // Slots 1 to 4 only: the last used one ends the list; the others are read
+  // from their passages alone. Choices above the count stay out.
+  EXPECT_NE(json.find("\"places\":[\n{\"p\":1,\"choices\":["), std::string::npos);
+  EXPECT_NE(json.find("]},\n2,\n3,\n4\n]}"), std::string::npos);
+  EXPECT_EQ(page.find("above the count"), std::string::npos);
+  EXPECT_EQ(Count(page, "<tw-passagedata "), 4u);
 }
 
 TEST(WebPageTest, NoStoryTextEndsAnElementOfThePage) {
@@ -116,11 +118,12 @@ TEST(WebPageTest, NoStoryTextEndsAnElementOfThePage) {
   place.description = hostile;
   place.choiceCount = 1;
   ChoiceAt(place, 1) = {hostile, hostile, hostile};
-  const std::string page = WebPage(*story);
+  const std::string page = WebPage(*story, hostile, "X");
   EXPECT_EQ(Count(page, "<script"), 2u);
   EXPECT_EQ(Count(page, "</script"), 2u);
   EXPECT_EQ(Count(page, "</title"), 1u);
   EXPECT_EQ(Count(page, "<style"), 1u);
+  EXPECT_EQ(Count(page, "</tw-passagedata"), 2u);  // the place and the notice of its choice
   EXPECT_EQ(Count(page, "<!--"), 0u);
   EXPECT_EQ(Between(page, "<title>", "</title>"),
             "&lt;/script&gt;&lt;script&gt;x()&lt;/script&gt;&lt;/title&gt;&lt;!-- "

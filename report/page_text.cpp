@@ -17,7 +17,15 @@ void AppendUnicodeEscape(std::string& out, unsigned codePoint) {
 std::string Cp437ToUtf8(std::string_view bytes) {
   std::string text;
   text.reserve(bytes.size() * 2);
-  for (char byte : bytes) text += Cp437Glyph(static_cast<uint8_t>(byte));
+  for (char byte : bytes) {
+    // 255 is a no-break space, which the screen draws as a plain blank; as
+    // U+00A0 it reads back as 255 on import.
+    if (static_cast<uint8_t>(byte) == 255) {
+      text += "\xc2\xa0";
+    } else {
+      text += Cp437Glyph(static_cast<uint8_t>(byte));
+    }
+  }
   return text;
 }
 

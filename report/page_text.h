@@ -8,7 +8,8 @@
 #include <string_view>
 
 // Every byte as the UTF-8 of its code page 437 glyph (console/cp437.h): one
-// character a byte, control bytes as their pictures (1 gives U+263A).
+// character a byte, control bytes as their pictures (1 gives U+263A), 255
+// as U+00A0, so every byte but 0 reads back through Cp437Byte.
 std::string Cp437ToUtf8(std::string_view bytes);
 
 // UTF-8 text for HTML text or a quoted attribute value: & < > " ' as

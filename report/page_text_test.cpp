@@ -26,9 +26,10 @@ TEST(PageTextTest, ScriptJsonStringLeavesNothingThatEndsAScriptOrALine) {
 TEST(PageTextTest, HtmlTextAndCodePage437) {
   EXPECT_EQ(HtmlText("<b a=\"1\" b='2'>&amp;</b> \xc3\xa4"),
             "&lt;b a=&quot;1&quot; b=&#39;2&#39;&gt;&amp;amp;&lt;/b&gt; \xc3\xa4");
-  // ä, a control byte as its picture, NUL and 255 as blanks, box drawing.
+  // ä, a control byte as its picture, NUL as a blank, 255 as a no-break
+  // space (so that it reads back as 255), box drawing.
   EXPECT_EQ(Cp437ToUtf8(std::string("\x84\x01\x00\xff\xc4", 5)),
-            "\xc3\xa4\xe2\x98\xba  \xe2\x94\x80");
+            "\xc3\xa4\xe2\x98\xba \xc2\xa0\xe2\x94\x80");
 }
 
 std::string Hex(std::string_view text) {

@@ -5,7 +5,63 @@
 #include "report/exit_status.h"
 #include "report/story_input.h"
 #include "report/story_map.h"
+#include "report/proof_text.h"
+#include "report/story_stats.h"
+#include "report/twee_export.h"
+#include "report/twee_import.h"
 #include "report/web_page.h"
+#include "console/fatal_error.h"
+#include "story/file_reading.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+namespace {
+
+// The story's title and IFID from where the file is: the name of the
+// folder that holds it, and its canonical path.
+struct StoryPlace {
+  std::string title;
+  std::string ifid;
+};
+
+StoryPlace PlaceOfStory(const std::string& path, const std::string& title) {
+  std::error_code error;
+  std::filesystem::path canonical = std::filesystem::weakly_canonical(std::filesystem::absolute(path, error), error);
+  StoryPlace place;
+  place.title = title.empty() ? canonical.parent_path().filename().string() : title;
+  if (place.title.empty()) place.title = "Seikkailu";
+  // A title is one line.
+  for (char& ch : place.title) {
+    if (static_cast<unsigned char>(ch) < 32 || ch == 127) ch = ' ';
+  }
+  place.ifid = StoryIfid(canonical.string(), place.title);
+  return place;
+}
+
+CommandOutput NotLoaded(const std::string& path, const StoryInput& input) {
+  return {"", UnreadableFileLine(path, input.message), CannotRunStatus};
+}
+
+// Standard input, whole; false with the error's text when a read fails.
+bool ReadStandardInput(std::string& bytes, std::string& failure) {
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = read(STDIN_FILENO, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      failure = std::strerror(errno);
+      return false;
+    }
+    if (got == 0) return true;
+    bytes.append(buffer, static_cast<size_t>(got));
+  }
+}
+
+}  // namespace
 
 CommandOutput CheckCommand(const std::string& path) {
   const StoryInput input = ReadStoryInput(path);
@@ -35,10 +91,63 @@ CommandOutput MapCommand(const std::string& path) {
   return {StoryMap(*input.story), "", CleanStatus};
 }
 
-CommandOutput HtmlCommand(const std::string& path) {
+CommandOutput HtmlCommand(const std::string& path, const std::string& title) {
   const StoryInput input = ReadStoryInput(path);
-  if (input.outcome != InputOutcome::Loaded) {
-    return {"", UnreadableFileLine(path, input.message), CannotRunStatus};
+  if (input.outcome != InputOutcome::Loaded) return NotLoaded(path, input);
+  const StoryPlace place = PlaceOfStory(path, title);
+  return {WebPage(*input.story, place.title, place.ifid), "", CleanStatus};
+}
+
+CommandOutput TweeCommand(const std::string& path, const std::string& title) {
+  const StoryInput input = ReadStoryInput(path);
+  if (input.outcome != InputOutcome::Loaded) return NotLoaded(path, input);
+  const TweeStory twee = BuildTweeStory(*input.story);
+  if (!twee.startNamed) {
+    const int line = input.nameLine.empty() ? 1 : input.nameLine[0];
+    return {"",
+            VisibleArgument(path) + ":" + std::to_string(line) +
+                ": error: place 1 has no name, and Twee needs a start passage; the story cannot be exported\n",
+            FindingsStatus};
   }
-  return {WebPage(*input.story), "", CleanStatus};
+  const StoryPlace place = PlaceOfStory(path, title);
+  CommandOutput output{TweeText(twee, place.title, place.ifid), "", CleanStatus};
+  for (const std::string& line : TweeFindingLines(twee, input, path)) output.err += line + "\n";
+  if (!twee.warnings.empty()) output.status = FindingsStatus;
+  return output;
+}
+
+CommandOutput ImportCommand(const std::string& path) {
+  std::string bytes;
+  if (path == "-") {
+    std::string failure;
+    if (!ReadStandardInput(bytes, failure)) return {"", UnreadableFileLine(path, failure), CannotRunStatus};
+  } else {
+    try {
+      const FileBytes file = ReadFileBytes(path);
+      bytes.assign(file.View());
+    } catch (const FatalError& failure) {
+      return {"", UnreadableFileLine(path, failure.message), CannotRunStatus};
+    }
+  }
+  const TweeImport result = ImportTwee(bytes, path == "-" ? "<stdin>" : path);
+  if (!result.isTwee) {
+    return {"", "seikkailu: " + VisibleArgument(path) + ": not a Twee 3 file (no line starts with \"::\")\n",
+            CannotRunStatus};
+  }
+  CommandOutput output{result.storyBytes, "", CleanStatus};
+  for (const std::string& line : result.lines) output.err += line + "\n";
+  if (!result.lines.empty()) output.status = FindingsStatus;
+  return output;
+}
+
+CommandOutput ProofCommand(const std::string& path) {
+  const StoryInput input = ReadStoryInput(path);
+  if (input.outcome != InputOutcome::Loaded) return NotLoaded(path, input);
+  return {ProofText(*input.story), "", CleanStatus};
+}
+
+CommandOutput StatsCommand(const std::string& path) {
+  const StoryInput input = ReadStoryInput(path);
+  if (input.outcome != InputOutcome::Loaded) return NotLoaded(path, input);
+  return {StoryStats(*input.story), "", CleanStatus};
 }

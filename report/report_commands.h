@@ -1,4 +1,5 @@
-// The commands "check", "map" and "html" as routines: a file path in, what goes to
+// The commands "check", "map", "html", "twee", "import", "proof" and
+// "stats" as routines: a file path in, what goes to
 // stdout and stderr and the exit status out. They read the file and nothing
 // else; the terminal is never opened.
 #ifndef SEIKKAILU_REPORT_REPORT_COMMANDS_H_
@@ -27,6 +28,27 @@ CommandOutput MapCommand(const std::string& path);
 // UnreadableFileLine with the loader's message and CannotRunStatus, and
 // nothing on out. A story the check would refuse is still written: the page
 // shows an unknown target as the player does.
-CommandOutput HtmlCommand(const std::string& path);
+// Its title and IFID are those of TweeCommand, and it embeds the same
+// passages as Twine 2 HTML, which its player reads.
+CommandOutput HtmlCommand(const std::string& path, const std::string& title = "");
+
+// The story as Twee 3 (TweeText) on out. title empty: the name of the
+// folder that holds the file. Findings on err as "FILE:LINE: warning: ...";
+// status CleanStatus without one, FindingsStatus with any. A story whose
+// place 1 has no name cannot be exported: an error line, FindingsStatus,
+// nothing on out. A file that cannot be read or loaded: UnreadableFileLine,
+// CannotRunStatus.
+CommandOutput TweeCommand(const std::string& path, const std::string& title);
+
+// The Twee 3 file at path ("-": standard input) as the bytes of a saved
+// story file on out, findings on err; status CleanStatus without a finding,
+// FindingsStatus with any (the story is still written), CannotRunStatus for
+// a file that cannot be read or holds no line starting with "::".
+CommandOutput ImportCommand(const std::string& path);
+
+// ProofText and StoryStats of the story file, status CleanStatus; a file
+// that cannot be read or loaded as for HtmlCommand.
+CommandOutput ProofCommand(const std::string& path);
+CommandOutput StatsCommand(const std::string& path);
 
 #endif  // SEIKKAILU_REPORT_REPORT_COMMANDS_H_

@@ -1,17 +1,25 @@
 #include "report/web_page.h"
 
+#include <unordered_map>
+#include <vector>
+
+#include "play/player_texts.h"
 #include "report/page_text.h"
 #include "report/sha256.h"
-#include "story/name_index.h"
+#include "report/twee_export.h"
+#include "report/twee_syntax.h"
 
 namespace {
 
-// Light grey on black in a monospace font, at most 80 columns; every text
-// keeps its blanks and wraps anywhere, so nothing scrolls sideways on a
-// phone. Each block is followed by one blank row, as on the console.
+// A monospace font, at most 80 columns, dark on light or light on dark as
+// the reader's system prefers; every text keeps its blanks and wraps
+// anywhere, so nothing scrolls sideways on a phone. Each block is followed
+// by one blank row, as on the console. The focused choice is outlined;
+// nothing ever moves, so reduced motion has nothing to stop but says so.
 const char PageStyle[] = R"css(
-:root { color-scheme: dark; }
-html, body { margin: 0; background: #000; color: #aaa; }
+:root { color-scheme: light dark; --fg: #1a1a1a; --bg: #f4f4f0; --focus: #0b57d0; }
+@media (prefers-color-scheme: dark) { :root { --fg: #aaa; --bg: #000; --focus: #8ab4f8; } }
+html, body { margin: 0; background: var(--bg); color: var(--fg); }
 body { font-family: "DejaVu Sans Mono", "Liberation Mono", Menlo, Consolas, monospace; font-size: 1rem; line-height: 1.25; }
 main { box-sizing: border-box; max-width: calc(80ch + 2ch); margin: 0 auto; padding: 1.25em 1ch; }
 h1, p, ol { margin: 0 0 1.25em; padding: 0; font: inherit; min-height: 1.25em; }
@@ -21,32 +29,103 @@ h1:focus { outline: none; }
 h1 .name { flex: 0 1 auto; min-width: 0; }
 h1 .rule { flex: 1 1 0; min-width: 0; overflow: hidden; white-space: nowrap; }
 ol { list-style: none; }
-button { display: block; width: 100%; margin: 0; padding: 0; border: 0; border-radius: 0; background: none; color: inherit; font: inherit; text-align: left; cursor: pointer; }
-button:hover, button:focus-visible { background: #aaa; color: #000; outline: none; }
+button { display: block; width: 100%; min-height: 1.5rem; margin: 0 0 0.25em; padding: 0.125em 0; border: 0; border-radius: 0; background: none; color: inherit; font: inherit; text-align: left; cursor: pointer; }
+button:hover { background: var(--fg); color: var(--bg); }
+button:focus-visible { outline: 3px solid var(--focus); outline-offset: 2px; background: var(--fg); color: var(--bg); }
 button[aria-disabled="true"] { cursor: default; }
 button[aria-disabled="true"]:hover { background: none; color: inherit; }
+@media (prefers-reduced-motion: reduce) { *, *::before, *::after { animation: none !important; transition: none !important; scroll-behavior: auto !important; } }
 )css";
 
-// Plays the story in the JSON element "story": {"places": [slot 1, slot 2,
-// ...]}, each {name, description, choices: [{text, target, notice, to}]},
-// where "to" is the slot the target names, or 0 for none. Slots past the
-// list are empty places.
+// Plays the story held in the Twine data <tw-storydata>: each slot of the
+// JSON element "player" ({"texts": {...}, "places": [slot 1, slot 2, ...]})
+// is the pid of its passage, or an object {p, description, choices} that
+// gives what the passage cannot carry exactly (p 0: no passage). A passage
+// is read by Twine's link rules: its prose is the description, its links
+// the choices, and a link to a passage tagged notice is a choice with that
+// notice, leading where the notice passage's link leads. A choice's slot is
+// the first slot its target names. Slots past the list are empty places.
 const char PageScript[] = R"js(
 (function () {
   'use strict';
-  var story = JSON.parse(document.getElementById('story').textContent);
+  var data = JSON.parse(document.getElementById('player').textContent);
+  var texts = data.texts;
   var MaxPlaces = 500, NameWidth = 74, HeadingWidth = 79;
-  var GoOnText = 'Paina jotain nappia...';
+  var GoOnText = texts.goOn;
+  var passages = Object.create(null), byName = Object.create(null);
+  document.querySelectorAll('tw-storydata > tw-passagedata').forEach(function (e) {
+    var p = { name: e.getAttribute('name') || '', text: e.textContent,
+              notice: (' ' + (e.getAttribute('tags') || '') + ' ').indexOf(' notice ') >= 0 };
+    passages[e.getAttribute('pid')] = p;
+    if (!(p.name in byName)) byName[p.name] = p;
+  });
+
+  function links(text) {
+    var found = [];
+    text.split('\n').forEach(function (line) {
+      var from = 0, open, close;
+      while ((open = line.indexOf('[[', from)) >= 0 && (close = line.indexOf(']]', open + 2)) >= 0) {
+        var inside = line.slice(open + 2, close), setter = inside.indexOf('][');
+        if (setter >= 0) inside = inside.slice(0, setter);
+        var at = inside.lastIndexOf('->'), left = inside.indexOf('<-'), bar = inside.lastIndexOf('|');
+        if (at >= 0 && at + 2 < inside.length) found.push({ text: inside.slice(0, at), target: inside.slice(at + 2) });
+        else if (left > 0) found.push({ text: inside.slice(left + 2), target: inside.slice(0, left) });
+        else if (bar >= 0 && bar + 1 < inside.length) found.push({ text: inside.slice(0, bar), target: inside.slice(bar + 1) });
+        else found.push({ text: inside, target: inside });
+        from = close + 2;
+      }
+    });
+    return found;
+  }
+
+  function prose(text) {
+    var kept = [];
+    text.split('\n').forEach(function (line) {
+      var out = '', from = 0, open, close;
+      while ((open = line.indexOf('[[', from)) >= 0 && (close = line.indexOf(']]', open + 2)) >= 0) {
+        out += line.slice(from, open);
+        from = close + 2;
+      }
+      out += line.slice(from);
+      if (/[^ \t]/.test(out)) kept.push(out);
+    });
+    return kept.join(' ').replace(/^[ \t]+|[ \t]+$/g, '');
+  }
+
+  function choicesOf(passage) {
+    return links(passage.text).map(function (link) {
+      var to = byName[link.target];
+      if (to && to.notice) {
+        return { text: link.text, target: links(to.text)[0].target, notice: prose(to.text) };
+      }
+      return { text: link.text, target: link.target, notice: '' };
+    });
+  }
+
+  var EmptyPlace = { name: '', description: '', choices: [] };
+  var places = data.places.map(function (entry) {
+    var given = typeof entry === 'number' ? { p: entry } : entry;
+    var passage = passages[String(given.p)];
+    return {
+      name: passage ? passage.name : '',
+      description: 'description' in given ? given.description : passage ? prose(passage.text) : '',
+      choices: given.choices || (passage ? choicesOf(passage) : [])
+    };
+  });
+  var slotOf = Object.create(null);
+  for (var n = MaxPlaces; n >= 1; n--) slotOf[' ' + (places[n - 1] || EmptyPlace).name] = n;
+  places.forEach(function (place) {
+    place.choices.forEach(function (choice) { choice.to = slotOf[' ' + choice.target] || 0; });
+  });
   var placeBox = document.getElementById('place');
   var promptBox = document.getElementById('prompt');
-  var EmptyPlace = { name: '', description: '', choices: [] };
   var current = 0;
   var goOn = null;     // while a notice, a message or an ending waits: what comes next
   var heldKey = null;  // a key already acted on, until it is released
   // Keys that are no key stroke of their own, and keys the browser keeps.
   var PassiveKeys = /^(Shift|Control|Alt|AltGraph|Meta|OS|Super|Hyper|Fn|FnLock|CapsLock|NumLock|ScrollLock|Dead|Process|Unidentified|ContextMenu|F[0-9]+)$/;
 
-  function placeAt(n) { return story.places[n - 1] || EmptyPlace; }
+  function placeAt(n) { return places[n - 1] || EmptyPlace; }
 
   function element(tag, className, text) {
     var e = document.createElement(tag);
@@ -122,9 +201,9 @@ const char PageScript[] = R"js(
     document.title = place.name || 'Seikkailu';
     if (count > 0) {
       promptBox.replaceChildren(element('p', 'prompt',
-          'Mit\u00e4s tehd\u00e4\u00e4n? Paina ' + (count === 1 ? '1' : '1-' + count) + ' (Esc lopettaa).'));
+          texts.promptStart + (count === 1 ? '1' : '1-' + count) + texts.promptEnd));
     } else {
-      wait([], 'LOPPU. ' + GoOnText, function () { go(1); });
+      wait([], texts.ending, function () { go(1); });
     }
     h.focus();
   }
@@ -148,7 +227,7 @@ const char PageScript[] = R"js(
     if (choice.to > 0) {
       go(choice.to);
     } else {
-      wait(["No voi Saasta. Tota mestaa ei oo: '" + choice.target + "'"], GoOnText,
+      wait([texts.unknownTargetStart + choice.target + texts.unknownTargetEnd], GoOnText,
            function () { show(current); }).focus();
     }
   }
@@ -215,33 +294,107 @@ bool IsEmptySlot(const Place& place) {
   return place.name.empty() && place.description.empty() && ChoicesOf(place) == 0;
 }
 
-std::string JsonField(const char* name, std::string_view cp437) {
-  return std::string("\"") + name + "\":" + ScriptJsonString(Cp437ToUtf8(cp437));
+std::string JsonField(const char* name, std::string_view utf8) {
+  return std::string("\"") + name + "\":" + ScriptJsonString(utf8);
 }
 
-// The story as the page's data: every slot up to the last one in use, each
-// choice with the slot its target names.
-std::string StoryJson(const Story& story) {
-  const NameIndex slots = IndexNames(story, MaxPlaces);
+struct ReadChoice {
+  std::string text, target, notice;
+  bool operator==(const ReadChoice&) const = default;
+};
+
+// The choices the page's script reads from a place's passage.
+std::vector<ReadChoice> ChoicesRead(const TweePassage& passage,
+                                    const std::unordered_map<std::string, const TweePassage*>& notices) {
+  std::vector<ReadChoice> choices;
+  for (const TwineLink& link : FindTwineLinks(passage.text)) {
+    auto notice = notices.find(link.target);
+    if (notice != notices.end()) {
+      const std::vector<TwineLink> on = FindTwineLinks(notice->second->text);
+      choices.push_back({link.text, on.empty() ? "" : on.front().target, PassageProse(notice->second->text)});
+    } else {
+      choices.push_back({link.text, link.target, ""});
+    }
+  }
+  return choices;
+}
+
+// The page's data: the player's texts, and per slot the pid of its passage,
+// or what the passage cannot carry exactly beside it.
+std::string PlayerJson(const Story& story, const TweeStory& twee) {
+  std::string json = "{\"texts\":{";
+  for (size_t i = 0; i < PlayerTextTable.size(); ++i) {
+    if (i > 0) json += ",";
+    json += ScriptJsonString(std::string(PlayerTextTable[i].key)) + ":" +
+            ScriptJsonString(Cp437ToUtf8(PlayerTextTable[i].cp437));
+  }
+  json += "},\"places\":[";
+  std::vector<int> pidOfSlot(MaxPlaces + 1, 0);
+  std::unordered_map<std::string, const TweePassage*> notices;
+  for (size_t k = 0; k < twee.passages.size(); ++k) {
+    const TweePassage& passage = twee.passages[k];
+    if (passage.notice) {
+      notices.emplace(passage.name, &passage);
+    } else {
+      pidOfSlot[passage.slot] = static_cast<int>(k) + 1;
+    }
+  }
   int last = MaxPlaces;
   while (last > 0 && IsEmptySlot(PlaceAt(story, last))) --last;
-  std::string json = "{\"places\":[";
   for (int p = 1; p <= last; ++p) {
     const Place& place = PlaceAt(story, p);
-    json += p > 1 ? ",\n{" : "\n{";
-    json += JsonField("name", place.name) + "," + JsonField("description", place.description);
-    json += ",\"choices\":[";
+    const int pid = pidOfSlot[p];
+    std::vector<ReadChoice> wanted;
     for (int c = 1; c <= ChoicesOf(place); ++c) {
       const Choice& choice = ChoiceAt(place, c);
-      if (c > 1) json += ",";
-      json += "{" + JsonField("text", choice.text) + "," + JsonField("target", choice.target) + "," +
-              JsonField("notice", choice.notice) +
-              ",\"to\":" + std::to_string(FirstSlotNamed(slots, choice.target)) + "}";
+      wanted.push_back({Cp437ToUtf8(choice.text), Cp437ToUtf8(choice.target), Cp437ToUtf8(choice.notice)});
     }
-    json += "]}";
+    const std::string description = Cp437ToUtf8(place.description);
+    const TweePassage* passage = pid > 0 ? &twee.passages[static_cast<size_t>(pid) - 1] : nullptr;
+    const bool descriptionRead = passage ? PassageProse(passage->text) == description : description.empty();
+    const bool choicesRead = passage ? ChoicesRead(*passage, notices) == wanted : wanted.empty();
+    json += p > 1 ? ",\n" : "\n";
+    if (descriptionRead && choicesRead) {
+      json += std::to_string(pid);
+      continue;
+    }
+    json += "{\"p\":" + std::to_string(pid);
+    if (!descriptionRead) json += "," + JsonField("description", description);
+    if (!choicesRead) {
+      json += ",\"choices\":[";
+      for (size_t c = 0; c < wanted.size(); ++c) {
+        if (c > 0) json += ",";
+        json += "{" + JsonField("text", wanted[c].text) + "," + JsonField("target", wanted[c].target) + "," +
+                JsonField("notice", wanted[c].notice) + "}";
+      }
+      json += "]";
+    }
+    json += "}";
   }
   json += "\n]}";
   return json;
+}
+
+// The passages as Twine 2 HTML output: hidden, so only the player shows.
+// The story has no stylesheet or script of its own, so their elements are
+// left out (an empty inline style would still be checked by the policy).
+// Tiles are laid out ten to a row, as Twine would show them.
+std::string StoryData(const TweeStory& twee, const std::string& title, const std::string& ifid) {
+  // Place 1 is the first passage; without a name it has none, and the
+  // story no start.
+  std::string html = "<tw-storydata name=\"" + HtmlText(title) + "\"" +
+                     (twee.startNamed ? " startnode=\"1\"" : "") + " creator=\"seikkailu\" ifid=\"" + ifid +
+                     "\" zoom=\"1\" format=\"Harlowe\" format-version=\"3.3.9\" options=\"\" tags=\"\" hidden>\n";
+  for (size_t k = 0; k < twee.passages.size(); ++k) {
+    const TweePassage& passage = twee.passages[k];
+    const size_t column = k % 10, row = k / 10;
+    html += "<tw-passagedata pid=\"" + std::to_string(k + 1) + "\" name=\"" + HtmlText(passage.name) +
+            "\" tags=\"" + (passage.notice ? "notice" : "") + "\" position=\"" + std::to_string(100 + 150 * column) +
+            "," + std::to_string(100 + 150 * row) + "\" size=\"100,100\">" + HtmlText(passage.text) +
+            "</tw-passagedata>\n";
+  }
+  html += "</tw-storydata>\n";
+  return html;
 }
 
 std::string PageTitle(const Story& story) {
@@ -251,7 +404,8 @@ std::string PageTitle(const Story& story) {
 
 }  // namespace
 
-std::string WebPage(const Story& story) {
+std::string WebPage(const Story& story, const std::string& title, const std::string& ifid) {
+  const TweeStory twee = BuildTweeStory(story);
   const std::string policy = "default-src 'none'; script-src '" + CspHashSource(PageScript) +
                              "'; style-src '" + CspHashSource(PageStyle) +
                              "'; img-src data:; base-uri 'none'; form-action 'none'";
@@ -271,9 +425,10 @@ std::string WebPage(const Story& story) {
       "<main>\n"
       "<div id=\"place\"></div>\n"
       "<div id=\"prompt\" aria-live=\"polite\"></div>\n"
-      "<noscript><p>T\xc3\xa4\xc3\xa4 seikkailu tarttee JavaScriptin.</p></noscript>\n"
-      "</main>\n"
-      "<script type=\"application/json\" id=\"story\">" + StoryJson(story) + "</script>\n"
+      "<noscript><p>" + HtmlText(Cp437ToUtf8(PageNoScript)) + "</p></noscript>\n"
+      "</main>\n" +
+      StoryData(twee, title, ifid) +
+      "<script type=\"application/json\" id=\"player\">" + PlayerJson(story, twee) + "</script>\n"
       "<script>" + PageScript + "</script>\n"
       "</body>\n"
       "</html>\n";

@@ -2,9 +2,13 @@
 // terminal player: place screens, numbered choices, notices, the message for
 // a place that does not exist, and endings that start again from place 1.
 //
-// The page is HTML5 in UTF-8 and loads nothing: the story is embedded as
-// JSON data, played by the page's own script, which builds the screens with
-// createElement and textContent only. A Content-Security-Policy lets only
+// The page is HTML5 in UTF-8 and loads nothing. The story is embedded once,
+// as Twine 2 HTML output (a hidden <tw-storydata> with one <tw-passagedata>
+// per passage of the Twee export), so Twine can import the page; the page's
+// own script plays those passages, with a small JSON element beside them
+// for the player's texts and whatever a passage cannot carry exactly. The
+// script builds the screens with createElement and textContent only.
+// Each new place moves the focus to its heading; choices are buttons. A Content-Security-Policy lets only
 // that script and the page's style run, by their SHA-256 hashes. The address
 // follows the place shown (page.html#12 starts at place 12), so Back and
 // Forward step through the play; the title is the name of the place shown.
@@ -16,6 +20,7 @@
 #include "story/story.h"
 
 // The whole page. Pure: the same story gives the same bytes.
-std::string WebPage(const Story& story);
+// title and ifid are those of the Twee export (StoryIfid).
+std::string WebPage(const Story& story, const std::string& title, const std::string& ifid);
 
 #endif  // SEIKKAILU_REPORT_WEB_PAGE_H_

@@ -51,6 +51,10 @@ inline int ChoicesOf(const Place& place) { return place.choiceCount > 0 ? place.
 // Puts the slot back to its empty state: empty texts, count 0.
 void EmptyPlace(Place& place);
 
+// True when every text of the slot, hidden choices included, is empty and
+// its count is 0: the state EmptyPlace leaves.
+bool IsEmptyPlace(const Place& place);
+
 // The first slot, 1..MaxPlaces in ascending order and other than skip, whose
 // name is name (byte for byte); 0 when there is none. Looks the name up in a
 // NameIndex of all slots (story/name_index.h) built for this one call.

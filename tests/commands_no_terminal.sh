@@ -57,6 +57,15 @@ run 2 '' '^seikkailu: missing.ini: File not found$' check missing.ini
 run 0 '^digraph story {' '' map
 run 0 '^<!DOCTYPE html>$' '' html
 run 2 '' '^seikkailu: missing.ini: File not found$' html missing.ini
+run 0 '^:: StoryTitle$' '' twee
+run 1 '^:: StoryTitle$' '^broken.ini:5: warning: choice 1 of place 1 "A" leads to "Nowhere", which no place has' twee broken.ini
+run 2 '' '^seikkailu: missing.ini: File not found$' twee missing.ini
+"$bin" twee > "$work/story.twee"
+run 0 '^M' '' import "$work/story.twee"
+run 2 '' 'not a Twee 3 file' import story.ini
+run 2 '' "^seikkailu: import needs a TWEE file" import
+run 0 '^1\. M' '' proof
+run 0 '^places: *5$' '' stats
 run 2 '' "^seikkailu: unknown command 'oma.ini'" oma.ini
 run 2 '' "^seikkailu: unknown option '--bogus'$" --bogus
 # A wrong command line: the mistake and where to look, not the whole usage.

@@ -32,6 +32,10 @@ struct EditorSession {
   std::unique_ptr<Story> story = std::make_unique<Story>();
   Screen screen;
   std::unique_ptr<ScriptedKeys> keys;
+  // The run's history of changes, and how often the editor reported a key
+  // that changed the tables.
+  ChangeHistory history;
+  int changesReported = 0;
 
   Place& Slot(int p) { return PlaceAt(*story, p); }
 
@@ -56,7 +60,7 @@ struct EditorSession {
     SetUpConsole(screen);
     ClearWindow(screen);
     ShowTitleScreen(screen);
-    RunEditor(*story, screen, *keys);
+    RunEditor(*story, screen, *keys, history, [this](const Story&) { ++changesReported; });
   }
 
   // The screen and cursor at the checkpoint of that name.

@@ -73,10 +73,12 @@ struct StoryDir {
   std::string path;
 };
 
-// One headless run of the program: the screen and keys as they were at the end.
+// One headless run of the program (of seikkailu fix with StartCheck::Skip):
+// the screen and keys as they were at the end.
 struct HeadlessRun {
-  HeadlessRun(const std::string& directory, std::deque<std::string> script)
-      : keys(std::move(script), &screen), status(RunProgram(screen, keys, directory)) {}
+  HeadlessRun(const std::string& directory, std::deque<std::string> script,
+              StartCheck start = StartCheck::Refuse)
+      : keys(std::move(script), &screen), status(RunProgram(screen, keys, directory, start)) {}
 
   // Row r without its trailing blanks.
   std::string Row(int r) const {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "tests/editor_session.h"
@@ -45,10 +46,30 @@ TEST(LineEditTest, KeyRules) {
       {"full width ignores printable keys", "abc", 3, {"d", " ", KeyEnter}, "abc"},
       {"Backspace still works at full width", "abc", 3, {"d", KeyBackspace, "x", KeyEnter}, "abx"},
       {"Backspace on an empty text", "", 20, {KeyBackspace, "a", KeyEnter}, "a"},
-      {"extended keys and controls ignored", "ab", 20,
-       {KeyLeft, KeyRight, KeyUp, KeyDown, KeyF1, std::string{'\0', 'G'}, std::string{'\0', 'S'}, "\t",
-        "\x03", "\x1f", "\x01", KeyEnter},
-       "ab"},
+      {"other extended keys and controls ignored", "ab", 20,
+       {KeyUp, KeyDown, KeyF1, KeyF3, KeyF4, KeyF5, std::string{'\0', 'R'}, "\t", "\x03", KeyCtrlF,
+        "\x1f", "x", KeyEnter},
+       "abx"},
+      // The cursor.
+      {"Left then typing inserts", "abc", 20, {KeyLeft, "x", KeyEnter}, "abxc"},
+      {"Home and Ctrl+A go to the start", "abc", 20, {KeyHome, "x", KeyEnd, KeyCtrlA, "y", KeyEnter},
+       "yxabc"},
+      {"End and Ctrl+E go to the end", "abc", 20, {KeyHome, KeyEnd, "x", KeyCtrlA, KeyCtrlE, "y", KeyEnter},
+       "abcxy"},
+      {"Left stops at the start, Right at the end", "ab", 20,
+       {KeyLeft, KeyLeft, KeyLeft, "x", KeyRight, KeyRight, KeyRight, KeyRight, "y", KeyEnter}, "xaby"},
+      {"Backspace removes before the cursor", "abcd", 20, {KeyLeft, KeyBackspace, KeyEnter}, "abd"},
+      {"Backspace at the start does nothing", "ab", 20, {KeyHome, KeyBackspace, "x", KeyEnter}, "xab"},
+      {"Delete removes under the cursor", "abcd", 20, {KeyHome, KeyRight, KeyDelete, KeyEnter}, "acd"},
+      {"Delete at the end does nothing", "ab", 20, {KeyDelete, "x", KeyEnter}, "abx"},
+      {"Delete at the start, then typing", "ab", 20, {KeyHome, KeyDelete, KeyDelete, KeyDelete, "x", KeyEnter},
+       "x"},
+      {"full width ignores an insert in the middle", "abc", 3, {KeyLeft, "x", KeyBackspace, "y", KeyEnter},
+       "ayc"},
+      {"a paste in the middle", "ad", 20, {KeyLeft, PasteMark + "bc", "x", KeyEnter}, "abcxd"},
+      {"a paste in the middle stops at full width", "ad", 4, {KeyLeft, PasteMark + "bcxyz", KeyEnter},
+       "abcd"},
+      {"Delete everything, then Enter: the old text", "ab", 20, {KeyHome, KeyDelete, KeyDelete, KeyEnter}, "ab"},
       {"255 cannot be typed", "a", 20, {"\xff", KeyEnter}, "a"},
       {"127 and 128..254 are typed", "", 20, {"\x7f", "\x80", "\x84", "\x94", "\xfe", KeyEnter},
        "\x7f\x80\x84\x94\xfe"},
@@ -145,6 +166,81 @@ TEST(LineEditTest, TabAndLineEndBytesInTheTextStayOnTheRow) {
   EXPECT_EQ(RowOf(f.keys->At("field"), 14), std::string(11, 'x') + "a b c d" + std::string(61, ' ') + "x");
   EXPECT_EQ(f.keys->At("field").column, 19);
   EXPECT_EQ(RowText(f.screen, 15), std::string(80, 'x'));
+}
+
+TEST(LineEditTest, TellsWhichKeyEndedIt) {
+  struct Case {
+    std::string text;
+    std::deque<std::string> keys;
+    LineEditEnd end;
+    std::string result;
+  };
+  const std::vector<Case> cases = {
+      {"ab", {KeyEnter}, LineEditEnd::Enter, "ab"},
+      {"ab", {"\n"}, LineEditEnd::Enter, "ab"},
+      {"ab", {"c", KeyEsc}, LineEditEnd::Esc, "ab"},
+      {"ab", {KeyBackspace, KeyBackspace, KeyEnter}, LineEditEnd::EnterOnEmpty, "ab"},
+      {"", {KeyEnter}, LineEditEnd::EnterOnEmpty, ""},
+      {"", {KeyEsc}, LineEditEnd::Esc, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.keys));
+    Field f;
+    std::string text = c.text;
+    f.keys = std::make_unique<ScriptedKeys>(c.keys, &f.screen);
+    EXPECT_EQ(LineEdit(f.screen, *f.keys, 8, 17, 20, text), c.end);
+    EXPECT_EQ(text, c.result);
+  }
+}
+
+TEST(LineEditTest, TheCursorStandsOnItsCellAndTypingGoesThere) {
+  Field f;
+  f.Edit(7, 12, 5, "abc",
+         {Checkpoint("end"), KeyLeft, Checkpoint("left"), KeyHome, Checkpoint("home"), "x",
+          Checkpoint("typed"), KeyDelete, Checkpoint("deleted"), KeyEnd, Checkpoint("back at the end"),
+          KeyEnter});
+  const std::tuple<const char*, std::string, int> shown[] = {
+      {"end", "abc  ", 15},  {"left", "abc  ", 14},    {"home", "abc  ", 12},
+      {"typed", "xabc ", 13}, {"deleted", "xbc  ", 13}, {"back at the end", "xbc  ", 15}};
+  for (const auto& [name, cells, column] : shown) {
+    SCOPED_TRACE(name);
+    const SeenScreen& seen = f.keys->At(name);
+    EXPECT_EQ(RowOf(seen, 7), std::string(11, 'x') + cells + std::string(64, 'x'));
+    EXPECT_EQ(seen.row, 7);
+    EXPECT_EQ(seen.column, column);
+    EXPECT_TRUE(seen.cursorVisible);
+  }
+}
+
+TEST(LineEditTest, ALongTextScrollsSidewaysToKeepTheCursorInView) {
+  std::string text;
+  for (int i = 0; i < 100; ++i) text += static_cast<char>('a' + i % 26);
+  Field f;
+  std::deque<std::string> keys = {KeyHome, Checkpoint("home")};
+  keys.insert(keys.end(), 69, KeyRight);
+  keys.insert(keys.end(), {Checkpoint("last cell"), KeyRight, Checkpoint("behind the cells"), KeyRight,
+                           Checkpoint("one scrolled"), KeyEnd, Checkpoint("end")});
+  keys.insert(keys.end(), 70, KeyLeft);
+  keys.insert(keys.end(), {Checkpoint("first cell"), KeyLeft, Checkpoint("scrolled back"), KeyDelete,
+                           Checkpoint("deleted"), KeyEnter});
+  std::string result = f.Edit(9, 10, 70, text, keys);
+  // view: the first byte shown in columns 10..79; column: the cursor's.
+  const std::tuple<const char*, size_t, int> views[] = {
+      {"home", 0, 10},         {"last cell", 0, 79}, {"behind the cells", 0, 80}, {"one scrolled", 1, 80},
+      {"end", 30, 80},         {"first cell", 30, 10}, {"scrolled back", 29, 10}};
+  for (const auto& [name, view, column] : views) {
+    SCOPED_TRACE(name);
+    const SeenScreen& seen = f.keys->At(name);
+    EXPECT_EQ(RowOf(seen, 9), std::string(9, 'x') + text.substr(view, 70) + " ");
+    EXPECT_EQ(seen.row, 9);
+    EXPECT_EQ(seen.column, column);
+  }
+  // Byte 29 removed: the view still starts at byte 29, now the old byte 30.
+  std::string shorter = text.substr(0, 29) + text.substr(30);
+  EXPECT_EQ(RowOf(f.keys->At("deleted"), 9), std::string(9, 'x') + shorter.substr(29, 70) + " ");
+  EXPECT_EQ(result, shorter);
+  EXPECT_EQ(RowText(f.screen, 8), std::string(80, 'x'));
+  EXPECT_EQ(RowText(f.screen, 10), std::string(80, 'x'));
 }
 
 }  // namespace

@@ -78,7 +78,10 @@ const exampleUrl = pageOf('example', path.join(sourceDir, 'examples', 'story.ini
 
 // ---- Screens as the terminal player draws them -----------------------------
 
-const GoOn = 'Paina jotain nappia...';
+// The page's own prompts: there Esc starts again, and a phone has neither
+// Esc nor digit keys.
+const GoOn = 'Klikkaa tai paina jotain nappia...';
+const Ending = 'LOPPU. Klikkaa tai paina jotain nappia, niin alotetaan alusta.';
 
 function placeScreen(name, description, choices) {
   const shown = name.slice(0, 74);
@@ -87,14 +90,14 @@ function placeScreen(name, description, choices) {
     choices.forEach((text, i) => rows.push(` ${i + 1}) ${text}`));
     rows.push('');
     const keys = choices.length === 1 ? '1' : `1-${choices.length}`;
-    rows.push(`Mitäs tehdään? Paina ${keys} (Esc lopettaa).`);
+    rows.push(`Mitäs tehdään? Klikkaa valintaa tai paina ${keys} (Esc alottaa alusta).`);
   } else {
-    rows.push(`LOPPU. ${GoOn}`);
+    rows.push(Ending);
   }
   return rows;
 }
 
-// The prompt row gives way to the lines and "Paina jotain nappia...".
+// The prompt row gives way to the lines and the go-on line.
 function waitScreen(place, line) {
   return [...place.slice(0, -1), line, '', GoOn];
 }
@@ -339,6 +342,7 @@ test('screenshots at phone and desktop width, no sideways scrolling on a phone',
   };
   for (const [name, viewport] of Object.entries(sizes)) {
     const { page } = await open(exampleUrl, viewport);
+    await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'dark' }]);
     const layout = await page.evaluate(() => ({
       overflow: document.documentElement.scrollWidth - document.documentElement.clientWidth,
       // The text column against the width of 80 and 81 characters.
@@ -358,9 +362,111 @@ test('screenshots at phone and desktop width, no sideways scrolling on a phone',
     }));
     assert.equal(layout.overflow, 0, name);
     if (name === 'desktop') assert.deepEqual(layout.columns, [true, true], 'an 80-column text');
+    // Light grey on black where the reader's system prefers dark.
     assert.equal(layout.background, 'rgb(0, 0, 0)');
     assert.equal(layout.color, 'rgb(170, 170, 170)');
     await page.screenshot({ path: path.join(artifactDir, `web-page-${name}.png`) });
     await page.close();
   }
+});
+
+// ---- Accessibility ----------------------------------------------------------
+
+const axeSource = (() => {
+  try {
+    return fs.readFileSync(path.join(here, 'node_modules', 'axe-core', 'axe.min.js'), 'utf8');
+  } catch {
+    return null;
+  }
+})();
+
+// A place, a notice, an unknown target and an ending.
+const fourScreensUrl = pageOf('four-screens', storyFile([
+  ['Piha', 'Seisot pihalla.', [['Mene saunaan', 'Sauna', 'L\x94ylyt odottaa.'], ['Mene kellariin', 'Kellari', ''],
+                               ['Lopeta', 'Loppu', '']]],
+  ['Sauna', 'Kuuma.', [['Takaisin', 'Piha', '']]],
+  ['Loppu', 'Se oli siin\x84.', []],
+]));
+
+async function axeViolations(page) {
+  await page.evaluate(axeSource);
+  return page.evaluate(async () => {
+    const result = await window.axe.run(document, {
+      runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'best-practice'] },
+    });
+    return result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
+  });
+}
+
+test('axe-core finds no violation on the four screens, phone and desktop, light and dark', async (t) => {
+  if (!axeSource) {
+    t.skip(`axe-core missing (npm ci --prefix ${here})`);
+    return;
+  }
+  const sizes = { phone: { width: 360, height: 640, isMobile: true, hasTouch: true }, desktop: { width: 1024, height: 768 } };
+  for (const [size, viewport] of Object.entries(sizes)) {
+    for (const scheme of ['light', 'dark']) {
+      const page = await browser.newPage();
+      // axe is injected by the test; the page's own policy stays as it is.
+      await page.setBypassCSP(true);
+      await page.setViewport(viewport);
+      await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
+      await page.goto(fourScreensUrl, { waitUntil: 'load' });
+      const screens = {
+        'first place': async () => {},
+        notice: async () => page.keyboard.press('1'),
+        'unknown target': async () => { await page.keyboard.press('x'); await page.keyboard.press('x'); await page.keyboard.press('2'); },
+        ending: async () => { await page.keyboard.press('x'); await page.keyboard.press('3'); },
+      };
+      for (const [screen, reach] of Object.entries(screens)) {
+        await reach();
+        assert.deepEqual(await axeViolations(page), [], `${screen}, ${size}, ${scheme}`);
+      }
+      await page.close();
+    }
+  }
+});
+
+test('lang fi; each new place puts the focus on its heading; choices are buttons Tab reaches, with a visible focus',
+     async () => {
+  const { page, seen } = await open(fourScreensUrl);
+  assert.equal(await page.evaluate(() => document.documentElement.lang), 'fi');
+  const focused = () => page.evaluate(() => {
+    const e = document.activeElement;
+    return { tag: e.tagName, text: e.textContent, outline: getComputedStyle(e).outlineStyle,
+             width: getComputedStyle(e).outlineWidth };
+  });
+  assert.deepEqual((await focused()).tag, 'H1');
+  assert.match((await focused()).text, /^-- Piha /);
+  for (const text of [' 1) Mene saunaan', ' 2) Mene kellariin', ' 3) Lopeta']) {
+    await page.keyboard.press('Tab');
+    const now = await focused();
+    assert.deepEqual([now.tag, now.text, now.outline, now.width], ['BUTTON', text, 'solid', '3px']);
+  }
+  // Enter on the focused choice takes it; the new place's heading gets the focus.
+  await page.keyboard.press('Enter');
+  await waitForHeading(page, placeScreen('Loppu', '', []));
+  assert.match((await focused()).text, /^-- Loppu /);
+  // A digit still takes a choice, and the focus goes to the next heading.
+  await page.keyboard.press('x');
+  await page.keyboard.press('1');
+  await page.keyboard.press('x');
+  assert.match((await focused()).text, /^-- Sauna /);
+  assert.deepEqual(seen.pageErrors, []);
+  await page.close();
+});
+
+test('nothing moves where reduced motion is asked for', async () => {
+  const page = await browser.newPage();
+  await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
+  await page.goto(fourScreensUrl, { waitUntil: 'load' });
+  await page.keyboard.press('1');
+  await page.keyboard.press('x');
+  const motion = await page.evaluate(() => ({
+    animations: document.getAnimations().length,
+    scroll: getComputedStyle(document.documentElement).scrollBehavior,
+    transitions: [...document.querySelectorAll('*')].filter((e) => getComputedStyle(e).transitionDuration !== '0s').length,
+  }));
+  assert.deepEqual(motion, { animations: 0, scroll: 'auto', transitions: 0 });
+  await page.close();
 });
