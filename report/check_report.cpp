@@ -8,7 +8,6 @@
 #include "console/fatal_error.h"
 #include "console/quoted_text.h"
 #include "report/exit_status.h"
-#include "report/file_hints.h"
 #include "report/story_graph.h"
 #include "story/check_story.h"
 #include "story/field_widths.h"
@@ -49,14 +48,13 @@ struct Findings {
 
 // How a hand-written file went wrong as a whole: written as UTF-8, or with
 // LF line ends, which the loader does not take as line ends.
-void CheckFileForm(Findings& f, std::string_view bytes) {
-  if (HasOnlyLineFeeds(bytes)) {
+void CheckFileForm(Findings& f, const StoryInput& input) {
+  if (input.onlyLineFeeds) {
     f.Note(1, "the file has LF line ends, and story.ini needs CR LF; convert it with sed -i 's/$/\\r/' " +
                   f.fileName);
   }
-  const size_t letter = Utf8LetterAt(bytes);
-  if (letter != std::string_view::npos) {
-    f.Add(LineOfOffset(bytes, letter), false,
+  if (input.utf8LetterLine != 0) {
+    f.Add(input.utf8LetterLine, false,
           "the file looks like UTF-8 (letters such as \u00e4 and \u00f6 are two bytes each), but story.ini "
           "is code page 437 text; convert it with iconv -f UTF-8 -t CP437");
   }
@@ -158,7 +156,7 @@ void CheckSave(Findings& f, int line, std::string_view text, bool isName, const 
 
 CheckReport CheckStoryInput(const StoryInput& input, const std::string& fileName) {
   Findings f{VisibleArgument(fileName), {}};
-  CheckFileForm(f, input.fileBytes.View());
+  CheckFileForm(f, input);
   if (input.outcome != InputOutcome::Loaded) {
     f.Add(input.stopLine, true, VisibleText(input.message));
     f.report.lines.push_back("story not loaded: " + Plural(f.report.errors, "error", "errors") + ", " +

@@ -5,6 +5,7 @@
 
 #include "console/fatal_error.h"
 #include "console/quoted_text.h"
+#include "report/file_hints.h"
 #include "story/load_story.h"
 
 namespace {
@@ -92,6 +93,9 @@ StoryInput StoryInputFromBytes(FileBytes fileBytes) {
   StoryInput input;
   // The bytes stay where they are when the story takes the file.
   const std::string_view bytes = fileBytes.View();
+  input.onlyLineFeeds = HasOnlyLineFeeds(bytes);
+  const size_t letter = Utf8LetterAt(bytes);
+  if (letter != std::string_view::npos) input.utf8LetterLine = LineOfOffset(bytes, letter);
   LoadTrace trace;
   bool loaded = false;
   try {

@@ -28,6 +28,10 @@ struct StoryInput {
   // Slot p's record held bytes that loading reads as Finnish letters:
   // mappedLetter[p - 1] (the bytes after the last record count as its).
   std::vector<bool> mappedLetter;
+  // What the bytes as read say of how the file was written
+  // (report/file_hints.h), looked at before the load maps any letter.
+  bool onlyLineFeeds = false;
+  int utf8LetterLine = 0;  // the line of the first UTF-8 letter; 0: the file does not look like UTF-8
   std::string message;  // code page 437, as the loader or the file access gave it
   int stopLine = 0;
 };
