@@ -95,9 +95,9 @@ def main():
         peak = max(peaks[key])
         limit = peak_target(file_kb)
         print(f"{key:8} {statistics.median(walls[key]) * 1e3:10.1f} {base:>10} {ratio:6.2f}x {target:6.1f}x "
-              f"{peak / 1024:8.1f} {peak / file_kb:6.3f}x {limit / 1024:8.1f} MB {'ok' if peak <= limit else 'OVER'}")
+              f"{peak / 1024:8.1f} {peak / file_kb:6.3f}x {limit / 1024:8.1f} MiB {'ok' if peak <= limit else 'OVER'}")
     for key in ("wc -l", "iconv"):
-        print(f"{key:8} {statistics.median(walls[key]) * 1e3:10.1f} ms, peak {max(peaks[key]) / 1024:.1f} MB")
+        print(f"{key:8} {statistics.median(walls[key]) * 1e3:10.1f} ms, peak {max(peaks[key]) / 1024:.1f} MiB")
 
 
 if __name__ == "__main__":
