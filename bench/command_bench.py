@@ -85,7 +85,7 @@ def main():
     mb = size / 1e6
     print(f"story of {mb:.1f} MB (500 places, 5 choices, texts of {length} bytes), {turns} turns")
     print(f"{'command':8} {'median ms':>10} {'baseline':>10} {'ratio':>7} {'target':>7} "
-          f"{'peak MB':>8} {'/ file':>7} {'peak target':>12}")
+          f"{'peak MiB':>8} {'/ file':>7} {'peak target':>12}")
     file_kb = size / 1024
     for key, base, target, peak_target in (
             ("check", "wc -l", 4.0, lambda kb: 1.05 * file_kb + 4096),
