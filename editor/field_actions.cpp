@@ -5,6 +5,7 @@
 
 #include "editor/form_fields.h"
 #include "editor/note_row.h"
+#include "story/story_problems.h"
 #include "text/line_edit.h"
 #include "text/number_reading.h"
 #include "text/number_text.h"
@@ -72,6 +73,13 @@ void EditName(EditorRun& run, bool withLinks) {
     return;
   }
   if (oldName == typed) return;
+  // A name the file cannot hold would garble every record after it at the
+  // next load: it is refused, and the old name stays.
+  if (!NameReadsBackAlone(typed)) {
+    run.keys.Bell();
+    state.note = NoteWithText("Tota nime\x84 ei saa tallennettua: '", typed, "'.");
+    return;
+  }
   if (withLinks) {
     std::vector<ChoiceSpot> links = ChoicesLeadingTo(story, oldName);
     const size_t n = links.size();
@@ -106,7 +114,7 @@ void EditTarget(EditorRun& run) {
     return;
   }
   // Refused: the old target stays, unless k makes the place it names.
-  const int slot = typed.empty() ? 0 : FirstEmptySlot(story, state.CurPlace);
+  const int slot = typed.empty() || !NameReadsBackAlone(typed) ? 0 : FirstEmptySlot(story, state.CurPlace);
   ClearWindow(run.screen);
   WriteText(run.screen, RefusedTarget, true);
   if (slot) {

@@ -452,3 +452,38 @@ TEST(FieldActionsTest, EditsThatChangeNothingAreNoChange) {
 }
 
 }  // namespace
+
+// A name whose line the file cannot hold (a double quote with a comma, or as
+// its first byte) would push every later record out of place at the next
+// load: Enter and F2 refuse it, and no place is made with it as a target.
+TEST(FieldActionsTest, ANameTheFileCannotHoldIsRefused) {
+  struct Case { std::string typed; bool refused; };
+  for (const Case& c : {Case{"\"Iso\" kallio", true}, Case{"a,\"b", true}, Case{" \"x", true},
+                        Case{"Iso \"kallio\"", false}, Case{"a,b", false}}) {
+    for (const std::string& key : {KeyEnter, KeyF2}) {
+      SCOPED_TRACE(c.typed + (key == KeyF2 ? " with F2" : " with Enter"));
+      EditorSession s;
+      s.FillCave();
+      std::deque<std::string> keys = {key};
+      for (int i = 0; i < 5; ++i) keys.push_back(KeyBackspace);
+      s.Run(Keys(keys, c.typed));
+      if (c.refused) {
+        EXPECT_EQ(s.Slot(1).name, "Luola");
+        EXPECT_EQ(s.keys->bells, 1);
+        EXPECT_EQ(RowOf(s.Last(), 20), Padded(" Tota nime\x84 ei saa tallennettua: '" + c.typed + "'."));
+      } else {
+        EXPECT_EQ(s.Slot(1).name, c.typed);
+        EXPECT_EQ(s.keys->bells, 0);
+      }
+    }
+  }
+  // As a target naming no place: only the refusal, with no offer to make it.
+  EditorSession s;
+  s.FillCave();
+  std::deque<std::string> keys = Keys(ToTarget(), "\"Iso\" kallio");
+  keys.insert(keys.end(), {Checkpoint("message"), "k"});
+  s.Run(keys);
+  ExpectRows(s.At("message").text, 7, {"No voi Saasta. Tota mestaa ei oo.", ""});
+  EXPECT_EQ(ChoiceAt(s.Slot(1), 1).target, "Mets\x84");
+  EXPECT_TRUE(IsEmptyPlace(s.Slot(3)));
+}

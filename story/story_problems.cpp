@@ -102,3 +102,8 @@ std::vector<StoryProblem> ProblemsAfterSave(const Story& tables) {
   SortInFormOrder(problems);
   return problems;
 }
+
+bool NameReadsBackAlone(std::string_view name) {
+  std::string back;
+  return ReadsBackAlone(name, true, back);
+}

@@ -6,6 +6,7 @@
 #define SEIKKAILU_STORY_STORY_PROBLEMS_H_
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "story/story.h"
@@ -47,5 +48,11 @@ std::vector<StoryProblem> LoadedStoryProblems(const Story& loaded);
 // read as the reading of their own line gives them. The line editor and the
 // loader give no other text that a save would spread over several lines.
 std::vector<StoryProblem> ProblemsAfterSave(const Story& tables);
+
+// True when a save writes the name on a line that reads back alone: false
+// for a name holding a double quote together with a comma, or with a double
+// quote as its first byte after blanks, whose line would push every later
+// line of the file out of place.
+bool NameReadsBackAlone(std::string_view name);
 
 #endif  // SEIKKAILU_STORY_STORY_PROBLEMS_H_
