@@ -1,6 +1,7 @@
 // Loading and checking stories against the floor of a plain pass over the
-// same file: read it whole into an uninitialised buffer and count its
-// carriage returns with memchr. Each run times the floor and the load in the
+// same file: read it whole into the kind of buffer the loader uses and count
+// its carriage returns with memchr; beside it the physical floor, the file's
+// cached pages mapped and populated in one call and counted. Each run times the floor and the load in the
 // same process on the same file, one after the other (the order swapped every
 // run), each on fresh pages as a starting program has them; the figures are
 // medians of the pairs and their ratio.
@@ -15,6 +16,7 @@
 #include <fcntl.h>
 #include <malloc.h>
 #include <stdlib.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,6 +31,7 @@
 #include <vector>
 
 #include "story/check_story.h"
+#include "story/file_reading.h"
 #include "story/load_story.h"
 #include "story/story_file.h"
 #include "temp_folder.h"
@@ -104,25 +107,33 @@ const StoryOnDisk& Story(Kind kind) {
   return *stories[kind];
 }
 
-// The floor: the file read whole into an uninitialised buffer of its size,
-// its carriage returns counted.
-size_t Floor(const std::string& directory, size_t size) {
-  int fd = open((directory + "/story.ini").c_str(), O_RDONLY);
-  std::unique_ptr<char[]> bytes(new char[size]);
-  size_t got = 0;
-  while (got < size) {
-    ssize_t n = read(fd, bytes.get() + got, size - got);
-    if (n <= 0) break;
-    got += static_cast<size_t>(n);
-  }
-  close(fd);
+size_t CountCarriageReturns(const char* at, const char* end) {
   size_t lines = 0;
-  const char* at = bytes.get();
-  const char* end = bytes.get() + got;
   while (const void* cr = std::memchr(at, '\r', end - at)) {
     ++lines;
     at = static_cast<const char*>(cr) + 1;
   }
+  return lines;
+}
+
+// The floor: the file read whole into the same kind of buffer the loader
+// reads it into (2 MB-aligned, huge pages where the kernel gives them,
+// mapped in before the read), its carriage returns counted.
+size_t Floor(const std::string& directory, size_t) {
+  const FileBytes bytes = ReadStoryFile(directory);
+  return CountCarriageReturns(bytes.data, bytes.data + bytes.size);
+}
+
+// The physical floor: the file's own pages in the page cache, mapped and
+// populated in one call, no copy and no fresh page; its carriage returns counted.
+size_t MappedFloor(const std::string& directory, size_t size) {
+  int fd = open((directory + "/story.ini").c_str(), O_RDONLY);
+  void* at = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+  close(fd);
+  if (at == MAP_FAILED) return 0;
+  const char* bytes = static_cast<const char*>(at);
+  const size_t lines = CountCarriageReturns(bytes, bytes + size);
+  munmap(at, size);
   return lines;
 }
 
@@ -154,13 +165,14 @@ double Median(std::vector<double> values) {
 // load's. Counters: the medians in ms and their ratio.
 void Paired(benchmark::State& state, Kind kind, bool expectLoaded) {
   const StoryOnDisk& story = Story(kind);
-  std::vector<double> floors, loads;
+  std::vector<double> floors, loads, mappedFloors;
   bool swap = false;
   for (auto _ : state) {
     double floor = 0, load = 0;
     bool loaded = false;
     auto timeFloor = [&] {
       floor = Seconds([&] { benchmark::DoNotOptimize(Floor(story.directory, story.size)); });
+      mappedFloors.push_back(Seconds([&] { benchmark::DoNotOptimize(MappedFloor(story.directory, story.size)); }));
     };
     auto timeLoad = [&] {
       auto run = std::make_unique<Run>();
@@ -184,6 +196,8 @@ void Paired(benchmark::State& state, Kind kind, bool expectLoaded) {
   state.counters["floor_ms"] = Median(floors) * 1e3;
   state.counters["load_ms"] = Median(loads) * 1e3;
   state.counters["load_vs_floor"] = Median(loads) / Median(floors);
+  state.counters["mmap_floor_ms"] = Median(mappedFloors) * 1e3;
+  state.counters["load_vs_mmap"] = Median(loads) / Median(mappedFloors);
 }
 
 void BM_LoadAndCheck(benchmark::State& state) { Paired(state, static_cast<Kind>(state.range(0)), true); }

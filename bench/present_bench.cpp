@@ -5,7 +5,9 @@
 // example story and a maximal one, driven by scripted keys with
 // checkpoints): for each, the bytes the presenter sends, a lower bound on
 // the bytes of any string that makes the same change (screen_bytes.h says
-// why it is one), and their ratio. Then timings, with the byte figures as counters.
+// why it is one), and their ratio; the run fails when a change takes more
+// bytes than screen_change_bytes.h allows it. Then timings, with the byte
+// figures as counters.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -25,6 +27,7 @@
 #include "console/scripted_keys.h"
 #include "console/screen.h"
 #include "screen_bytes.h"
+#include "screen_change_bytes.h"
 #include "temp_folder.h"
 
 #ifndef SEIKKAILU_SOURCE_DIR
@@ -238,11 +241,17 @@ std::vector<Step> RunSteps(const std::string& story) {
 }
 
 bool boundBroken = false;  // some change took fewer bytes than its bound
+bool tableBroken = false;  // some change took more bytes than the table allows
 
 // Sends the steps through one chain of frames, as the terminal edge does
 // (the last with the cursor shown and autowrap on), and prints each change.
-void PrintChanges(const char* storyName, const std::vector<Step>& steps) {
+template <size_t N>
+void PrintChanges(const char* storyName, const std::vector<Step>& steps, const ChangeBytes (&table)[N]) {
   std::printf("\n%s: bytes sent, lower bound, ratio\n", storyName);
+  if (steps.size() != N) {
+    std::printf("  the run has %zu changes and screen_change_bytes.h %zu\n", steps.size(), N);
+    tableBroken = true;
+  }
   ShownFrame shown;
   SetFrameCleared(shown);
   for (size_t i = 0; i < steps.size(); ++i) {
@@ -270,6 +279,10 @@ void PrintChanges(const char* storyName, const std::vector<Step>& steps) {
       std::printf("  ^ fewer bytes than the lower bound: the bound is wrong\n");
       boundBroken = true;
     }
+    if (i < N && (steps[i].name != table[i].change || out.size() > table[i].bytes)) {
+      std::printf("  ^ screen_change_bytes.h allows \"%s\" %zu bytes\n", table[i].change, table[i].bytes);
+      tableBroken = true;
+    }
   }
 }
 
@@ -293,11 +306,11 @@ void BM_RunOfFrames(benchmark::State& state) {
 BENCHMARK(BM_RunOfFrames);
 
 int main(int argc, char** argv) {
-  PrintChanges("example story", RunSteps(ExampleStory()));
-  PrintChanges("maximal story", RunSteps(MaximalStory()));
+  PrintChanges("example story", RunSteps(ExampleStory()), ExampleStoryBytes);
+  PrintChanges("maximal story", RunSteps(MaximalStory()), MaximalStoryBytes);
   std::printf("\n");
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  return boundBroken ? 1 : 0;
+  return boundBroken || tableBroken ? 1 : 0;
 }

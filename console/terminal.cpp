@@ -40,6 +40,9 @@ volatile sig_atomic_t ttyFd = -1;
 termios savedMode;
 volatile sig_atomic_t rawActive = 0;
 int wakeRead = -1, wakeWrite = -1;
+// The key wait saw the pipe readable: only then is it drained, so that a
+// key costs no read of an empty pipe. The noted flags are looked at always.
+bool wakeSeen = false;
 
 volatile sig_atomic_t resized = 0, continued = 0, stopRequested = 0, hungUp = 0;
 volatile sig_atomic_t terminatingSignal = 0;
@@ -253,6 +256,7 @@ void Release(Terminal& t) {
   close(wakeWrite);
   close(t.fd);
   wakeRead = wakeWrite = -1;
+  wakeSeen = false;
   ttyFd = -1;
   t.fd = -1;
 }
@@ -349,7 +353,10 @@ void SuspendTerminal(Terminal& t, const Screen& model) {
 void RingBell(Terminal& t) { Send(t, Bell); }
 
 void HandleSignals(Terminal& t, const Screen& model) {
-  DrainWakePipe();
+  if (wakeSeen) {
+    wakeSeen = false;
+    DrainWakePipe();
+  }
   // The mode is restored on the way out, by CloseTerminal.
   if (hungUp) {
     t.lost = true;
@@ -380,7 +387,10 @@ WaitResult WaitForTerminal(Terminal& t, int timeoutMs, bool wantInput) {
     t.lost = true;
     throw TerminalLost{};
   }
-  if (fds[1].revents) return WaitResult::Signal;
+  if (fds[1].revents) {
+    wakeSeen = true;
+    return WaitResult::Signal;
+  }
   if (fds[0].revents & POLLIN) return WaitResult::Input;
   if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
     t.lost = true;

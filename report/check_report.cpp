@@ -1,13 +1,13 @@
 #include "report/check_report.h"
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <unordered_map>
 
 #include "console/fatal_error.h"
 #include "console/quoted_text.h"
 #include "report/exit_status.h"
-#include "report/file_hints.h"
 #include "report/story_graph.h"
 #include "story/check_story.h"
 #include "story/field_widths.h"
@@ -48,14 +48,13 @@ struct Findings {
 
 // How a hand-written file went wrong as a whole: written as UTF-8, or with
 // LF line ends, which the loader does not take as line ends.
-void CheckFileForm(Findings& f, std::string_view bytes) {
-  if (HasOnlyLineFeeds(bytes)) {
+void CheckFileForm(Findings& f, const StoryInput& input) {
+  if (input.onlyLineFeeds) {
     f.Note(1, "the file has LF line ends, and story.ini needs CR LF; convert it with sed -i 's/$/\\r/' " +
                   f.fileName);
   }
-  const size_t letter = Utf8LetterAt(bytes);
-  if (letter != std::string_view::npos) {
-    f.Add(LineOfOffset(bytes, letter), false,
+  if (input.utf8LetterLine != 0) {
+    f.Add(input.utf8LetterLine, false,
           "the file looks like UTF-8 (letters such as \u00e4 and \u00f6 are two bytes each), but story.ini "
           "is code page 437 text; convert it with iconv -f UTF-8 -t CP437");
   }
@@ -82,9 +81,34 @@ std::string LooseKey(std::string_view text) {
   return key;
 }
 
+// True when the text holds a NUL, a line feed, a carriage return or a
+// Ctrl-Z: the only bytes that can keep a whole line from reading back as it
+// was written. Sixteen bytes at a time.
+bool HoldsLineByte(std::string_view text) {
+  using Bytes16 = unsigned char __attribute__((vector_size(16)));
+  size_t at = 0;
+  for (; at + sizeof(Bytes16) <= text.size(); at += sizeof(Bytes16)) {
+    Bytes16 v;
+    std::memcpy(&v, text.data() + at, sizeof v);
+    const auto hit = (v == 0) | (v == 10) | (v == 13) | (v == 26);
+    unsigned long long halves[2];
+    std::memcpy(halves, &hit, sizeof halves);
+    if ((halves[0] | halves[1]) != 0) return true;
+  }
+  for (; at < text.size(); ++at) {
+    const char ch = text[at];
+    if (ch == 0 || ch == 10 || ch == 13 || ch == 26) return true;
+  }
+  return false;
+}
+
 // Why a text would not come back from a save as it is, or "" when it would.
-// The text is written and read back by the file's own writer and reader.
+// The text is written and read back by the file's own writer and reader,
+// but for a description, choice text, target or notice without any of the
+// bytes that end or cut a line: written as it is with a line end, it reads
+// back whole, so no copy is made of a long text.
 std::string SaveHazard(std::string_view text, bool isName) {
+  if (!isName && !HoldsLineByte(text)) return "";
   StoryFileWriter writer;
   if (isName) {
     WriteNameLine(writer, text);
@@ -116,14 +140,6 @@ std::string SaveHazard(std::string_view text, bool isName) {
   return "a save changes it";
 }
 
-bool HoldsMappedLetter(std::string_view bytes) {
-  for (char ch : bytes) {
-    const auto byte = static_cast<uint8_t>(ch);
-    if (byte == 228 || byte == 196 || byte == 246 || byte == 214) return true;
-  }
-  return false;
-}
-
 void CheckLength(Findings& f, int line, std::string_view text, int width, const std::string& what) {
   if (text.size() <= static_cast<size_t>(width)) return;
   f.Add(line, false,
@@ -140,7 +156,7 @@ void CheckSave(Findings& f, int line, std::string_view text, bool isName, const 
 
 CheckReport CheckStoryInput(const StoryInput& input, const std::string& fileName) {
   Findings f{VisibleArgument(fileName), {}};
-  CheckFileForm(f, input.fileBytes.View());
+  CheckFileForm(f, input);
   if (input.outcome != InputOutcome::Loaded) {
     f.Add(input.stopLine, true, VisibleText(input.message));
     f.report.lines.push_back("story not loaded: " + Plural(f.report.errors, "error", "errors") + ", " +
@@ -199,9 +215,7 @@ CheckReport CheckStoryInput(const StoryInput& input, const std::string& fileName
     CheckLength(f, line, place.description, DescriptionWidth, "the description of " + what);
     CheckSave(f, line, place.name, true, "the name of " + what);
     CheckSave(f, line, place.description, false, "the description of " + what);
-    const size_t recordEnd = p < count ? input.recordStart[p] : input.fileBytes.size;
-    if (HoldsMappedLetter(input.fileBytes.View().substr(input.recordStart[p - 1],
-                                                        recordEnd - input.recordStart[p - 1]))) {
+    if (input.mappedLetter[p - 1]) {
       f.Add(line, false,
             "the record of " + what +
                 " holds bytes 228, 196, 246 or 214, which loading reads as \u00e4, \u00c4, \u00f6, \u00d6 "

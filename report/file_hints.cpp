@@ -1,6 +1,7 @@
 #include "report/file_hints.h"
 
 #include <cstdint>
+#include <cstring>
 
 #include "console/utf8.h"
 
@@ -21,6 +22,15 @@ size_t Utf8LetterAt(std::string_view bytes) {
   size_t first = std::string_view::npos, start = 0;
   int letters = 0;
   for (size_t i = 0; i < bytes.size(); ++i) {
+    // Between characters, eight bytes below 128 are eight characters that
+    // are no letter looked for: they are passed over at once.
+    while (!Utf8Pending(decoder) && i + 8 <= bytes.size()) {
+      uint64_t block;
+      std::memcpy(&block, bytes.data() + i, sizeof block);
+      if (block & 0x8080808080808080u) break;
+      i += 8;
+    }
+    if (i >= bytes.size()) break;
     if (!Utf8Pending(decoder)) start = i;
     switch (DecodeUtf8Byte(decoder, static_cast<uint8_t>(bytes[i]))) {
       case Utf8Status::Character:

@@ -23,6 +23,12 @@ TEST(FileHintsTest, Utf8LettersCountOnlyInAFileThatIsAllUtf8) {
       {"\xc3\xa4\xc3\xa4\xe2\x82", None},            // the last character cut short
       {"\xc3\xa4\xc3\xa4\xed\xa0\x80", None},        // a surrogate
       {"", None},
+      // Long runs of plain bytes, passed over eight at a time: the letters
+      // after them, a stray byte after them, a letter split over a block's edge.
+      {std::string(21, 'x') + "\xc3\xa4" + std::string(9, 'y') + "\xc3\x96", 21},
+      {"\xc3\xa4\xc3\xa4" + std::string(40, 'x') + "\x84", None},
+      {std::string(7, 'x') + "\xc3\xa4\xc3\xa4" + std::string(17, 'x'), 7},
+      {"\xc3\xa4\xc3" + std::string(16, 'x'), None},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.bytes));

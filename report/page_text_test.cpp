@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "console/cp437.h"
 #include "report/sha256.h"
 
 namespace {
@@ -30,6 +31,27 @@ TEST(PageTextTest, HtmlTextAndCodePage437) {
   // space (so that it reads back as 255), box drawing.
   EXPECT_EQ(Cp437ToUtf8(std::string("\x84\x01\x00\xff\xc4", 5)),
             "\xc3\xa4\xe2\x98\xba \xc2\xa0\xe2\x94\x80");
+}
+
+// Runs of bytes copied at once must give what each byte gives alone: every
+// byte, alone and amid plain text, against its own glyph or escape.
+TEST(PageTextTest, EveryByteAloneAndAmidPlainText) {
+  const std::string plain = "Luola on pime\xc3\xa4";
+  for (int b = 0; b < 256; ++b) {
+    const std::string byte(1, static_cast<char>(b));
+    const std::string glyph = b == 255 ? "\xc2\xa0" : std::string(Cp437Glyph(static_cast<uint8_t>(b)));
+    EXPECT_EQ(Cp437ToUtf8("ab " + byte + "cd"), "ab " + glyph + "cd") << b;
+    const std::string html = HtmlText(byte);
+    EXPECT_EQ(HtmlText(plain + byte + plain), plain + html + plain) << b;
+    if (b < 0x80) {
+      const std::string json = ScriptJsonString(byte);
+      EXPECT_EQ(ScriptJsonString(plain + byte + plain),
+                "\"" + plain + json.substr(1, json.size() - 2) + plain + "\"") << b;
+    }
+  }
+  EXPECT_EQ(ScriptJsonString(plain + "\xc2\x85" + plain + "\xe2\x80\xa8"),
+            "\"" + plain + "\\u0085" + plain + "\\u2028\"");
+  EXPECT_EQ(ScriptJsonString("\xc2\xa0\xe2\x80\xa0"), "\"\xc2\xa0\xe2\x80\xa0\"");
 }
 
 std::string Hex(std::string_view text) {

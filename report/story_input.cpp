@@ -1,7 +1,11 @@
 #include "report/story_input.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "console/fatal_error.h"
 #include "console/quoted_text.h"
+#include "report/file_hints.h"
 #include "story/load_story.h"
 
 namespace {
@@ -17,20 +21,46 @@ std::string OneLine(const std::vector<MessagePiece>& pieces) {
   return line;
 }
 
+// The line ends among the bytes [from, to): each line feed, and each
+// carriage return that no line feed follows. Sixteen bytes at a time: each
+// lane of the sum counts the ends it saw, up to 255 blocks before it is added up.
+size_t LineEndsIn(std::string_view bytes, size_t from, size_t to) {
+  using Bytes16 = unsigned char __attribute__((vector_size(16)));
+  to = std::min(to, bytes.size());
+  const char* b = bytes.data();
+  size_t count = 0;
+  size_t at = from;
+  // A block looks at one byte past itself, for the line feed after a carriage return.
+  auto blockFits = [&] { return at + sizeof(Bytes16) <= to && at + sizeof(Bytes16) < bytes.size(); };
+  while (blockFits()) {
+    Bytes16 sum{};
+    for (int round = 0; round < 255 && blockFits(); ++round, at += sizeof(Bytes16)) {
+      Bytes16 here, next;
+      std::memcpy(&here, b + at, sizeof here);
+      std::memcpy(&next, b + at + 1, sizeof next);
+      sum -= reinterpret_cast<Bytes16>((here == '\n') | ((here == '\r') & (next != '\n')));
+    }
+    for (size_t lane = 0; lane < sizeof(Bytes16); ++lane) count += sum[lane];
+  }
+  for (; at < to; ++at) {
+    if (b[at] == '\n' || (b[at] == '\r' && (at + 1 >= bytes.size() || b[at + 1] != '\n'))) ++count;
+  }
+  return count;
+}
+
 // The 1-based line of each offset; offsets must come in ascending order.
 // One pass over the bytes up to the last offset.
 std::vector<int> LinesOf(std::string_view bytes, const std::vector<size_t>& offsets) {
   std::vector<int> lines;
   lines.reserve(offsets.size());
   size_t at = 0;
-  int line = 1;
+  size_t line = 1;
   for (size_t offset : offsets) {
-    for (; at < offset && at < bytes.size(); ++at) {
-      if (bytes[at] == '\n' || (bytes[at] == '\r' && (at + 1 >= bytes.size() || bytes[at + 1] != '\n'))) {
-        ++line;
-      }
+    if (offset > at) {
+      line += LineEndsIn(bytes, at, offset);
+      at = offset;
     }
-    lines.push_back(line);
+    lines.push_back(static_cast<int>(line));
   }
   return lines;
 }
@@ -61,12 +91,15 @@ StoryInput ReadStoryInput(const std::string& path) {
 
 StoryInput StoryInputFromBytes(FileBytes fileBytes) {
   StoryInput input;
-  input.fileBytes = std::move(fileBytes);
-  const std::string_view bytes = input.fileBytes.View();
+  // The bytes stay where they are when the story takes the file.
+  const std::string_view bytes = fileBytes.View();
+  input.onlyLineFeeds = HasOnlyLineFeeds(bytes);
+  const size_t letter = Utf8LetterAt(bytes);
+  if (letter != std::string_view::npos) input.utf8LetterLine = LineOfOffset(bytes, letter);
   LoadTrace trace;
   bool loaded = false;
   try {
-    const LoadOutcome outcome = LoadStoryBytes(*input.story, bytes, &trace);
+    const LoadOutcome outcome = LoadFileBytes(*input.story, std::move(fileBytes), &trace);
     loaded = outcome.end == LoadEnd::Loaded;
     if (!loaded) input.message = OneLine(LimitMessage(*input.story, outcome));
   } catch (const FatalError& failure) {
@@ -94,7 +127,7 @@ StoryInput StoryInputFromBytes(FileBytes fileBytes) {
     return input;
   }
   input.outcome = InputOutcome::Loaded;
-  input.recordStart = trace.nameAt;
+  input.mappedLetter = std::move(trace.mappedLetter);
   size_t k = 0;
   for (size_t r = 0; r < records; ++r) {
     input.nameLine.push_back(lines[k++]);

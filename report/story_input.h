@@ -1,6 +1,7 @@
 // The reading step of the reports: a story file at any path, read with the
 // loader's own rules, with the line of every record's name and of every
-// choice's target, or where and why the load stopped.
+// choice's target, or where and why the load stopped. The story holds the
+// file's bytes once, as the editor's load does.
 #ifndef SEIKKAILU_REPORT_STORY_INPUT_H_
 #define SEIKKAILU_REPORT_STORY_INPUT_H_
 
@@ -24,10 +25,13 @@ struct StoryInput {
   // 1-based lines, for slots 1 to PlaceCount: nameLine[p - 1], targetLine[p - 1][c - 1].
   std::vector<int> nameLine;
   std::vector<std::array<int, MaxChoices>> targetLine;
-  // The byte range of slot p's record in the file: from recordStart[p - 1]
-  // up to recordStart[p] (the last one up to fileBytes.size).
-  std::vector<size_t> recordStart;
-  FileBytes fileBytes;
+  // Slot p's record held bytes that loading reads as Finnish letters:
+  // mappedLetter[p - 1] (the bytes after the last record count as its).
+  std::vector<bool> mappedLetter;
+  // What the bytes as read say of how the file was written
+  // (report/file_hints.h), looked at before the load maps any letter.
+  bool onlyLineFeeds = false;
+  int utf8LetterLine = 0;  // the line of the first UTF-8 letter; 0: the file does not look like UTF-8
   std::string message;  // code page 437, as the loader or the file access gave it
   int stopLine = 0;
 };

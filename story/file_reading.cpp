@@ -84,6 +84,31 @@ void Grow(FileBytes& file) {
   file.capacity = larger;
 }
 
+// A private mapping of at least `capacity` bytes, whose pages cost nothing
+// until a read fills them. One of 2 MB or more starts on a 2 MB boundary and
+// asks for huge pages, so that a large story is mapped in a few hundred
+// pages instead of tens of thousands; where transparent huge pages are off,
+// the kernel gives small pages as before. Null when there is no memory.
+char* MapBuffer(size_t capacity) {
+  constexpr size_t Huge = size_t{2} << 20;
+  if (capacity < Huge) {
+    void* buffer = mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return buffer == MAP_FAILED ? nullptr : static_cast<char*>(buffer);
+  }
+  // A mapping one huge page longer, cut down to the aligned part.
+  const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  const size_t length = (capacity + page - 1) / page * page;
+  void* wide = mmap(nullptr, length + Huge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (wide == MAP_FAILED) return nullptr;
+  const uintptr_t first = reinterpret_cast<uintptr_t>(wide);
+  const uintptr_t aligned = (first + Huge - 1) / Huge * Huge;
+  if (aligned > first) munmap(wide, aligned - first);
+  const uintptr_t end = aligned + length, wideEnd = first + length + Huge;
+  if (wideEnd > end) munmap(reinterpret_cast<void*>(end), wideEnd - end);
+  madvise(reinterpret_cast<void*>(aligned), length, MADV_HUGEPAGE);
+  return reinterpret_cast<char*>(aligned);
+}
+
 // Maps in the pages of [at, at + count) in one call, which costs a fraction
 // of the page faults a read into them would take one by one. Where the
 // kernel cannot, the read faults them in as before.
@@ -111,12 +136,10 @@ FileBytes OpenFileBytesOf(int fd) {
   if (fstat(file.fd, &st) != 0) Fail(errno);
   if (!S_ISREG(st.st_mode)) Fail(S_ISDIR(st.st_mode) ? EISDIR : EACCES);
 
-  // A mapping of our own: its pages cost nothing until a read fills them.
   FileBytes bytes;
   bytes.capacity = static_cast<size_t>(st.st_size) + 1;
-  void* buffer = mmap(nullptr, bytes.capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (buffer == MAP_FAILED) Fail(ENOMEM);
-  bytes.data = static_cast<char*>(buffer);
+  bytes.data = MapBuffer(bytes.capacity);
+  if (!bytes.data) Fail(ENOMEM);
   bytes.fd = file.Release();
   return bytes;
 }
@@ -149,9 +172,8 @@ FileBytes ReadStoryFile(const std::string& directory) { return ReadFileBytes(Sto
 FileBytes FileBytesOf(std::string_view bytes) {
   FileBytes file;
   file.capacity = bytes.size() + 1;
-  void* buffer = mmap(nullptr, file.capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (buffer == MAP_FAILED) Fail(ENOMEM);
-  file.data = static_cast<char*>(buffer);
+  file.data = MapBuffer(file.capacity);
+  if (!file.data) Fail(ENOMEM);
   std::copy(bytes.begin(), bytes.end(), file.data);
   file.size = bytes.size();
   FeedHash(file.hash, bytes);

@@ -14,12 +14,13 @@
 
 // The file is read in parts, and each record is read as soon as its bytes
 // are in: a file that breaks a limit is refused without reading the rest of
-// it. Each part is mapped to code page 437 in place as it comes in; no byte
-// the mapping touches means anything to the reader, and the count line never
-// holds one that a number could use, so mapping the bytes is the same as
-// mapping every text read from them. The texts refer to the file's bytes,
-// which the story holds from the start of the load on: nothing is copied,
-// and the file is held once.
+// it. Each record's bytes are mapped to code page 437 in place once it is
+// read; no byte the mapping touches means anything to the reader, and the
+// count line never holds one that a number could use, so mapping the bytes
+// is the same as mapping every text read from them (the few texts the
+// reader copies are mapped on their own). The texts refer to the file's
+// bytes, which the story holds from the start of the load on: nothing is
+// copied, and the file is held once.
 
 namespace {
 
@@ -27,18 +28,37 @@ namespace {
 // bytes already all in the reader.
 struct LoadInput {
   FileBytes* file = nullptr;  // null: the reader has all the bytes
+  char* held = nullptr;       // the bytes the reader reads, writable
   StoryFileReader reader = PartialFileReader();
   size_t smallestPart = 0, largestPart = 0;
   size_t longestRecord = 0;  // bytes of the longest record read so far
 };
 
-// Reads up to `most` more bytes of the file and hands them to the reader, mapped.
+// Reads up to `most` more bytes of the file and hands them to the reader.
 void ReadPart(LoadInput& input, size_t most) {
-  StoryFileReader& reader = input.reader;
-  const size_t from = reader.bytes.size();
   ReadMoreOfFile(*input.file, most);
-  ExtendFileBytes(reader, input.file->View(), input.file->atEnd);
-  MapFinnishLetters(std::span<char>(input.file->data + from, reader.bytes.size() - from));
+  input.held = input.file->data;
+  ExtendFileBytes(input.reader, input.file->View(), input.file->atEnd);
+}
+
+// Maps the bytes [from, to) of the input, which one record was read from,
+// and the texts of its slot that are copies; true when any byte changed.
+bool MapRecord(LoadInput& input, size_t from, size_t to, Place& place) {
+  const bool changed = MapFinnishLetters(std::span<char>(input.held + from, to - from));
+  auto mapCopy = [](StoryText& text) {
+    if (!text.OwnsBytes()) return;
+    std::string bytes = text.str();
+    MapFinnishLetters(bytes);
+    text = StoryText(bytes);
+  };
+  mapCopy(place.name);
+  mapCopy(place.description);
+  for (Choice& choice : place.choices) {
+    mapCopy(choice.text);
+    mapCopy(choice.target);
+    mapCopy(choice.notice);
+  }
+  return changed;
 }
 
 // Parts of many records each, so that few records straddle two parts and are
@@ -114,12 +134,15 @@ LoadOutcome ReadRecords(Story& story, LoadInput& input, LoadTrace* trace) {
         ReadPart(input, std::max(PartSize(input), reader.bytes.size() - start));
       }
     } catch (const FatalError&) {
+      MapRecord(input, start, reader.bytes.size(), place);
       if (trace) trace->stopAt = at.stopAt;
       throw;
     }
+    const bool mapped = MapRecord(input, start, reader.position, place);
     if (trace) {
       trace->nameAt.push_back(at.nameAt);
       trace->targetAt.push_back(at.targetAt);
+      trace->mappedLetter.push_back(mapped);
       trace->stopAt = at.stopAt;
     }
     if (end == RecordEnd::TooManyChoices) return {LoadEnd::TooManyChoices, p};
@@ -139,26 +162,49 @@ LoadOutcome LoadStoryInParts(Story& story, const std::string& directory, size_t 
                              size_t largestPart) {
   auto file = std::make_shared<FileBytes>(OpenStoryFile(directory));
   story.loadedBytes = file;
-  LoadInput input{file.get(), PartialFileReader(), smallestPart, largestPart};
+  LoadInput input{file.get(), file->data, PartialFileReader(), smallestPart, largestPart};
   return ReadRecords(story, input, nullptr);
 }
 
 LoadOutcome LoadOpenedStory(Story& story, FileBytes opened, uint64_t* wholeHash) {
   auto file = std::make_shared<FileBytes>(std::move(opened));
   story.loadedBytes = file;
-  LoadInput input{file.get(), PartialFileReader(), 256 << 10, 4 << 20};
+  LoadInput input{file.get(), file->data, PartialFileReader(), 256 << 10, 4 << 20};
   LoadOutcome outcome = ReadRecords(story, input, nullptr);
   if (wholeHash) *wholeHash = file->atEnd ? HashValue(file->hash) : 0;
   return outcome;
 }
 
-LoadOutcome LoadStoryBytes(Story& story, std::string_view bytes, LoadTrace* trace) {
-  auto mapped = std::make_shared<std::string>(bytes);
-  story.loadedBytes = mapped;
-  MapFinnishLetters(std::span<char>(mapped->data(), mapped->size()));
+namespace {
+
+// The load of a whole file held writable at bytes, mapped in place.
+LoadOutcome LoadHeldBytes(Story& story, std::span<char> bytes, LoadTrace* trace) {
   LoadInput input;
-  input.reader = StoryFileReader(*mapped);
-  return ReadRecords(story, input, trace);
+  input.held = bytes.data();
+  input.reader = StoryFileReader(std::string_view(bytes.data(), bytes.size()));
+  const LoadOutcome outcome = ReadRecords(story, input, trace);
+  // What follows the last record (blanks, a Ctrl-Z and what comes after it)
+  // counts as that record's for the trace.
+  if (trace && outcome.end == LoadEnd::Loaded && !trace->mappedLetter.empty()) {
+    const size_t end = input.reader.position;
+    const bool mapped = MapFinnishLetters(bytes.subspan(std::min(end, bytes.size())));
+    trace->mappedLetter.back() = trace->mappedLetter.back() || mapped;
+  }
+  return outcome;
+}
+
+}  // namespace
+
+LoadOutcome LoadStoryBytes(Story& story, std::string_view bytes, LoadTrace* trace) {
+  auto held = std::make_shared<std::string>(bytes);
+  story.loadedBytes = held;
+  return LoadHeldBytes(story, std::span<char>(held->data(), held->size()), trace);
+}
+
+LoadOutcome LoadFileBytes(Story& story, FileBytes file, LoadTrace* trace) {
+  auto held = std::make_shared<FileBytes>(std::move(file));
+  story.loadedBytes = held;
+  return LoadHeldBytes(story, std::span<char>(held->data, held->size), trace);
 }
 
 std::vector<MessagePiece> LimitMessage(const Story& story, const LoadOutcome& outcome) {

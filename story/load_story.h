@@ -43,14 +43,22 @@ struct LoadOutcome {
 struct LoadTrace {
   std::vector<size_t> nameAt;                            // slot p's name line: nameAt[p - 1]
   std::vector<std::array<size_t, MaxChoices>> targetAt;  // its choice c's target line
+  // Slot p's record held bytes 228, 196, 246 or 214, which the load maps to
+  // letters: mappedLetter[p - 1]. The bytes after the last record count as its.
+  std::vector<bool> mappedLetter;
   size_t stopAt = 0;  // where the read that failed, or the item that broke a limit, began
 };
 
 // LoadStory's reading of bytes already in memory: the same outcomes and
-// failures. The bytes themselves are not changed (the mapping of letters
-// works on a copy). With a trace, it also records where each record's lines
+// failures. The bytes themselves are not changed (the load works on a copy). With a trace, it also records where each record's lines
 // and the failing read began.
 [[nodiscard]] LoadOutcome LoadStoryBytes(Story& story, std::string_view bytes, LoadTrace* trace = nullptr);
+
+// The same on a file read whole (ReadFileBytes), in place: the story takes
+// the file, its bytes are mapped where they are, and the texts refer to
+// them, so the file is held once and nothing is copied.
+// REQUIRES: file.atEnd.
+[[nodiscard]] LoadOutcome LoadFileBytes(Story& story, FileBytes file, LoadTrace* trace = nullptr);
 
 // LoadStory reading the file in parts of 32 times the longest record so
 // far, but at least smallestPart and at most largestPart bytes (more where

@@ -8,8 +8,9 @@
 
 // Replaces the ISO 8859-1 letters ä Ä ö Ö (228 196 246 214) by their code
 // page 437 bytes (132 142 148 153); every other byte stays. Idempotent.
-void MapFinnishLetters(std::string& text);
-// The same on bytes in place, such as a part of a file just read.
-void MapFinnishLetters(std::span<char> bytes);
+// True when any byte was one of the four.
+bool MapFinnishLetters(std::string& text);
+// The same on bytes in place, such as a record of a file just read.
+bool MapFinnishLetters(std::span<char> bytes);
 
 #endif  // SEIKKAILU_TEXT_LETTER_MAPPING_H_

@@ -6,14 +6,19 @@
 namespace {
 
 TEST(MapFinnishLettersTest, MapsOnlyTheFourLetters) {
-  struct Case { std::string in, out; };
-  for (const Case& c : {Case{"P\xe4\xe4", "P\x84\x84"}, Case{"P\x84\x84", "P\x84\x84"},
-                        Case{"\xf6\xd6\xe4\xc4", "\x94\x99\x84\x8e"},
-                        Case{"\xe5\xc5\xe9\xfc", "\xe5\xc5\xe9\xfc"}, Case{"", ""}}) {
+  // Texts past sixteen bytes take the wide path, with the letter at either end.
+  const std::string plain(40, 'x');
+  struct Case { std::string in, out; bool changed; };
+  for (const Case& c : {Case{"P\xe4\xe4", "P\x84\x84", true}, Case{"P\x84\x84", "P\x84\x84", false},
+                        Case{"\xf6\xd6\xe4\xc4", "\x94\x99\x84\x8e", true},
+                        Case{"\xe5\xc5\xe9\xfc", "\xe5\xc5\xe9\xfc", false}, Case{"", "", false},
+                        Case{plain, plain, false}, Case{"\xd6" + plain, "\x99" + plain, true},
+                        Case{plain + "\xc4", plain + "\x8e", true},
+                        Case{plain.substr(0, 20) + "\xe4" + plain, plain.substr(0, 20) + "\x84" + plain, true}}) {
     std::string text = c.in;
-    MapFinnishLetters(text);
+    EXPECT_EQ(MapFinnishLetters(text), c.changed) << c.in;
     EXPECT_EQ(text, c.out) << c.in;
-    MapFinnishLetters(text);
+    EXPECT_FALSE(MapFinnishLetters(text)) << "twice: " << c.in;
     EXPECT_EQ(text, c.out) << "twice: " << c.in;
   }
 }
