@@ -1,6 +1,7 @@
 #include "console/presenter.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "console/cp437.h"
 #include "console/escape_sequences.h"
@@ -151,14 +152,15 @@ int SendRow(std::string* out, Cursor& cursor, const RowWork& w, int eraseAt, Era
 // shown from there on is to turn blank (any column for an erase of the
 // screen).
 int EraseCandidates(const RowWork& w, bool required, int* columns) {
+  // blanking[c]: a cell of columns c+1..80 turns blank from a glyph.
+  bool blanking[ScreenColumns + 1];
+  blanking[ScreenColumns] = false;
+  for (int c = ScreenColumns - 1; c >= 0; --c)
+    blanking[c] = blanking[c + 1] || (!IsBlank(w.old[c]) && IsBlank(w.target[c]));
   int count = 0;
   for (int c = 1; c <= ScreenColumns; ++c) {
     if (!IsBlank(w.target[c - 1]) || (c > 1 && IsBlank(w.target[c - 2]))) continue;
-    // Only where a cell from here on turns blank from a glyph.
-    bool something = required;
-    for (int k = c; k <= ScreenColumns && !something; ++k)
-      something = !IsBlank(w.old[k - 1]) && IsBlank(w.target[k - 1]);
-    if (something) columns[count++] = c;
+    if (required || blanking[c - 1]) columns[count++] = c;
   }
   return count;
 }
@@ -205,6 +207,11 @@ struct Frame {
   int widths[ScreenRows][ScreenColumns + 1];
   bool changed[ScreenRows];
   bool filled[ScreenRows];              // the target row is not all blank
+  int filledBytes[ScreenRows];          // glyph bytes of the row's non-blank cells
+  // The target rows that widths, filled and filledBytes were made for: a row
+  // that comes again keeps them.
+  uint8_t madeFor[ScreenRows][ScreenColumns];
+  bool made[ScreenRows];
   int filledBelow[ScreenRows + 1];      // glyph bytes of the non-blank cells of rows t..
   bool blankingBelow[ScreenRows + 1];   // a glyph of rows t.. turns blank
 };
@@ -280,15 +287,23 @@ void AppendFrame(std::string& out, ShownFrame& shown, const Screen& model, Frame
   f.blankingBelow[view.rows] = false;
   for (int t = view.rows - 1; t >= 0; --t) {
     const uint8_t* target = model.cells[view.firstRow - 1 + t].data();
-    f.changed[t] = f.filled[t] = false;
+    const uint8_t* old = shown.cells[t].data();
+    f.changed[t] = false;
     f.blankingBelow[t] = f.blankingBelow[t + 1];
-    for (int c = 0; c < ScreenColumns; ++c) {
-      f.changed[t] = f.changed[t] || !SameGlyph(shown.cells[t][c], target[c]);
-      f.filled[t] = f.filled[t] || !IsBlank(target[c]);
-      f.blankingBelow[t] = f.blankingBelow[t] || (!IsBlank(shown.cells[t][c]) && IsBlank(target[c]));
+    // A row showing its target byte for byte neither changes nor blanks.
+    if (std::memcmp(old, target, ScreenColumns) != 0) {
+      for (int c = 0; c < ScreenColumns; ++c) {
+        f.changed[t] = f.changed[t] || !SameGlyph(old[c], target[c]);
+        f.blankingBelow[t] = f.blankingBelow[t] || (!IsBlank(old[c]) && IsBlank(target[c]));
+      }
     }
-    int filledBytes = f.changed[t] || f.filled[t] ? PrepareWidths(f.widths[t], target) : 0;
-    f.filledBelow[t] = f.filledBelow[t + 1] + filledBytes;
+    if (!f.made[t] || std::memcmp(f.madeFor[t], target, ScreenColumns) != 0) {
+      f.filled[t] = std::any_of(target, target + ScreenColumns, [](uint8_t b) { return !IsBlank(b); });
+      f.filledBytes[t] = PrepareWidths(f.widths[t], target);
+      std::memcpy(f.madeFor[t], target, ScreenColumns);
+      f.made[t] = true;
+    }
+    f.filledBelow[t] = f.filledBelow[t + 1] + f.filledBytes[t];
     f.work[t] = {t + 1, shown.cells[t].data(), target, f.widths[t]};
     f.blank[t] = {t + 1, BlankRow, target, f.widths[t]};
     anyChange = anyChange || f.changed[t];
@@ -297,7 +312,7 @@ void AppendFrame(std::string& out, ShownFrame& shown, const Screen& model, Frame
 
   // The plans tried: rows top down, bottom up, or outward from the cursor's
   // row either way first; the screen erased first, or from within a row on.
-  FramePlan plans[4 + 1 + ScreenRows];
+  FramePlan plans[4 + 1];
   int planCount = 0;
   auto ordered = [&](int from, int to, int step, FramePlan& p) {
     for (int t = from; t != to; t += step) p.order[p.rows++] = t;
@@ -317,22 +332,31 @@ void AppendFrame(std::string& out, ShownFrame& shown, const Screen& model, Frame
     }
     ordered(0, view.rows, 1, plans[planCount]);
     plans[planCount++].eraseFirst = true;
-    for (int t = 0; t < view.rows; ++t) {
-      ordered(0, view.rows, 1, plans[planCount]);
-      plans[planCount++].eraseRow = t + 1;
-    }
   }
-  int best = -1, bestPlan = 0;
-  for (int i = 0; i < planCount; ++i) {
+  // Then, when anything changed, top down with the screen erased from within
+  // row t on, for each t: made only when not ruled out beforehand.
+  int lastPlan = anyChange ? planCount + view.rows : planCount;
+  int best = -1;
+  FramePlan bestPlan = plans[0], erasing;
+  for (int i = 0; i < lastPlan; ++i) {
+    int eraseRow = i < planCount ? plans[i].eraseRow : i - planCount + 1;
+    bool eraseFirst = i < planCount && plans[i].eraseFirst;
     // Every non-blank cell after an erase of the screen is written again.
-    int erasedFrom = plans[i].eraseFirst ? 0 : plans[i].eraseRow ? plans[i].eraseRow : view.rows;
+    int erasedFrom = eraseFirst ? 0 : eraseRow ? eraseRow : view.rows;
     if (best >= 0 && f.filledBelow[erasedFrom] >= best) continue;
     if (erasedFrom < view.rows && !f.blankingBelow[erasedFrom ? erasedFrom - 1 : 0]) continue;
-    int cost = SendPlan(nullptr, start, f, plans[i], best < 0 ? 1 << 30 : best - 1, nullptr);
-    if (cost >= 0) best = cost, bestPlan = i;
+    const FramePlan* plan = &plans[i < planCount ? i : 0];
+    if (i >= planCount) {
+      erasing = FramePlan{};
+      ordered(0, view.rows, 1, erasing);
+      erasing.eraseRow = eraseRow;
+      plan = &erasing;
+    }
+    int cost = SendPlan(nullptr, start, f, *plan, best < 0 ? 1 << 30 : best - 1, nullptr);
+    if (cost >= 0) best = cost, bestPlan = *plan;
   }
   Cursor end = start;
-  SendPlan(&out, start, f, plans[bestPlan], 1 << 30, &end);
+  SendPlan(&out, start, f, bestPlan, 1 << 30, &end);
   for (int t = 0; t < view.rows; ++t)
     std::copy_n(model.cells[view.firstRow - 1 + t].begin(), ScreenColumns, shown.cells[t].begin());
   shown.row = end.row;
