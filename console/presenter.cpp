@@ -214,9 +214,46 @@ struct Frame {
   bool made[ScreenRows];
   int filledBelow[ScreenRows + 1];      // glyph bytes of the non-blank cells of rows t..
   bool blankingBelow[ScreenRows + 1];   // a glyph of rows t.. turns blank
+  // Rows already planned in this frame: plans that share a row and the
+  // cursor it starts from share its cheapest send.
+  struct Planned {
+    int t;
+    bool erased;
+    Erase kind;
+    Cursor from, to;
+    int cost;  // -1: the row leaves no place for a required erase
+  };
+  Planned planned[64];
+  int plannedCount = 0;
 };
 
-int SendPlan(std::string* out, Cursor cursor, const Frame& f, const FramePlan& plan, int limit,
+bool SameCursor(const Cursor& a, const Cursor& b) {
+  return a.row == b.row && a.column == b.column && a.pinned == b.pinned;
+}
+
+// SendRowBest without bytes, its answer kept for the rest of the frame. The
+// cheapest send does not depend on the limit, only whether it is within it.
+int PlanRow(Frame& f, Cursor& cursor, int t, bool erased, Erase kind, int limit) {
+  for (int i = 0; i < f.plannedCount; ++i) {
+    const Frame::Planned& p = f.planned[i];
+    if (p.t == t && p.erased == erased && p.kind == kind && SameCursor(p.from, cursor)) {
+      if (p.cost < 0 || p.cost > limit) return -1;
+      cursor = p.to;
+      return p.cost;
+    }
+  }
+  Cursor from = cursor;
+  int cost = SendRowBest(nullptr, cursor, erased ? f.blank[t] : f.work[t], kind, 1 << 30);
+  if (f.plannedCount < static_cast<int>(std::size(f.planned)))
+    f.planned[f.plannedCount++] = {t, erased, kind, from, cursor, cost};
+  if (cost < 0 || cost > limit) {
+    cursor = from;
+    return -1;
+  }
+  return cost;
+}
+
+int SendPlan(std::string* out, Cursor cursor, Frame& f, const FramePlan& plan, int limit,
              Cursor* endCursor) {
   int cost = 0;
   if (plan.eraseFirst) {
@@ -228,8 +265,9 @@ int SendPlan(std::string* out, Cursor cursor, const Frame& f, const FramePlan& p
     int t = plan.order[i];
     bool here = plan.eraseRow == t + 1;
     if (!here && (erased ? !f.filled[t] : !f.changed[t])) continue;
-    int sent = SendRowBest(out, cursor, erased ? f.blank[t] : f.work[t],
-                           here ? Erase::ScreenEnd : Erase::None, limit - cost);
+    Erase kind = here ? Erase::ScreenEnd : Erase::None;
+    int sent = out ? SendRowBest(out, cursor, erased ? f.blank[t] : f.work[t], kind, limit - cost)
+                   : PlanRow(f, cursor, t, erased, kind, limit - cost);
     if (sent < 0) return -1;
     cost += sent;
     if (here) erased = true;
@@ -309,6 +347,7 @@ void AppendFrame(std::string& out, ShownFrame& shown, const Screen& model, Frame
     anyChange = anyChange || f.changed[t];
   }
   Cursor start{shown.row, shown.column, shown.pinned};
+  f.plannedCount = 0;
 
   // The plans tried: rows top down, bottom up, or outward from the cursor's
   // row either way first; the screen erased first, or from within a row on.
