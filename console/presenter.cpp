@@ -168,7 +168,8 @@ int EraseCandidates(const RowWork& w, bool required, int* columns) {
 // Sends one row the cheapest of its ways; with `kind` ScreenEnd an erase of
 // the rest of the screen must be among them. Returns -1 past limit, or when
 // the row leaves no place for a required erase.
-int SendRowBest(std::string* out, Cursor& cursor, const RowWork& w, Erase kind, int limit) {
+int SendRowBest(std::string* out, Cursor& cursor, const RowWork& w, Erase kind, int limit,
+                int* chosen = nullptr) {
   int columns[ScreenColumns];
   int count = EraseCandidates(w, kind == Erase::ScreenEnd, columns);
   int bestCost = -1, bestAt = 0;
@@ -180,6 +181,7 @@ int SendRowBest(std::string* out, Cursor& cursor, const RowWork& w, Erase kind, 
     if (cost >= 0) bestCost = cost, bestAt = at, bestCursor = c;
   }
   if (bestCost < 0) return -1;
+  if (chosen) *chosen = bestAt;
   if (out) SendRow(out, cursor, w, bestAt, kind, limit);
   cursor = bestCursor;
   return bestCost;
@@ -222,6 +224,7 @@ struct Frame {
     Erase kind;
     Cursor from, to;
     int cost;  // -1: the row leaves no place for a required erase
+    int eraseAt;  // the erase point of the cheapest send, 0 for none
   };
   Planned planned[64];
   int plannedCount = 0;
@@ -231,21 +234,26 @@ bool SameCursor(const Cursor& a, const Cursor& b) {
   return a.row == b.row && a.column == b.column && a.pinned == b.pinned;
 }
 
-// SendRowBest without bytes, its answer kept for the rest of the frame. The
-// cheapest send does not depend on the limit, only whether it is within it.
-int PlanRow(Frame& f, Cursor& cursor, int t, bool erased, Erase kind, int limit) {
+// SendRowBest, its answer kept for the rest of the frame. The cheapest send
+// does not depend on the limit, only whether it is within it; with out, a
+// row planned before is sent the way found then, without trying the others.
+int PlanRow(std::string* out, Frame& f, Cursor& cursor, int t, bool erased, Erase kind, int limit) {
+  const RowWork& w = erased ? f.blank[t] : f.work[t];
   for (int i = 0; i < f.plannedCount; ++i) {
     const Frame::Planned& p = f.planned[i];
     if (p.t == t && p.erased == erased && p.kind == kind && SameCursor(p.from, cursor)) {
       if (p.cost < 0 || p.cost > limit) return -1;
+      if (out) SendRow(out, cursor, w, p.eraseAt, kind, 1 << 30);
       cursor = p.to;
       return p.cost;
     }
   }
+  if (out) return SendRowBest(out, cursor, w, kind, limit);
   Cursor from = cursor;
-  int cost = SendRowBest(nullptr, cursor, erased ? f.blank[t] : f.work[t], kind, 1 << 30);
+  int eraseAt = 0;
+  int cost = SendRowBest(nullptr, cursor, w, kind, 1 << 30, &eraseAt);
   if (f.plannedCount < static_cast<int>(std::size(f.planned)))
-    f.planned[f.plannedCount++] = {t, erased, kind, from, cursor, cost};
+    f.planned[f.plannedCount++] = {t, erased, kind, from, cursor, cost, eraseAt};
   if (cost < 0 || cost > limit) {
     cursor = from;
     return -1;
@@ -266,8 +274,7 @@ int SendPlan(std::string* out, Cursor cursor, Frame& f, const FramePlan& plan, i
     bool here = plan.eraseRow == t + 1;
     if (!here && (erased ? !f.filled[t] : !f.changed[t])) continue;
     Erase kind = here ? Erase::ScreenEnd : Erase::None;
-    int sent = out ? SendRowBest(out, cursor, erased ? f.blank[t] : f.work[t], kind, limit - cost)
-                   : PlanRow(f, cursor, t, erased, kind, limit - cost);
+    int sent = PlanRow(out, f, cursor, t, erased, kind, limit - cost);
     if (sent < 0) return -1;
     cost += sent;
     if (here) erased = true;
