@@ -64,7 +64,7 @@ for (const place of story) {
 const storyPath = path.join(scratch, 'story.ini');
 fs.writeFileSync(storyPath, Buffer.from(storyLines.map((l) => l.replace(/[äö]/g, (c) => cp437[c]) + '\r\n').join(''), 'latin1'));
 const realPath = path.join(scratch, 'page.html');
-fs.writeFileSync(realPath, execFileSync(binary, ['html', storyPath]));
+fs.writeFileSync(realPath, execFileSync(binary, ['html', storyPath], { maxBuffer: 1 << 28 }));
 
 const escape = (s) => s.replace(/&/g, '&amp;').replace(/</g, '&lt;');
 function barePage(places) {
