@@ -6,7 +6,8 @@
 //                 section per place, all shown, its choices `#N` anchor
 //                 links that scroll to their place
 //   first paint:  the page's first paint against that of a bare page of
-//                 place 1 alone
+//                 place 1 alone, and beside it against the bare page of
+//                 all places, which has as many texts to read as the page
 //
 // The story is the largest the program holds: 500 places with five choices
 // each, every text 60 characters and no two alike, no notices. The pages
@@ -81,13 +82,13 @@ fs.writeFileSync(barePath, barePage(story));
 const bareOnePath = path.join(scratch, 'bare-one.html');
 fs.writeFileSync(bareOnePath, barePage(story.slice(0, 1)));
 const url = (p) => pathToFileURL(p).href;
+const pageBytes = fs.statSync(realPath).size, bareBytes = fs.statSync(barePath).size;
 
 const args = ['--disable-gpu', '--no-first-run', '--disable-background-networking',
               '--disable-component-update', '--disable-sync'];
 if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
 const browser = await puppeteer.launch({
-  executablePath: chromium, headless: true, args,
-  userDataDir: fs.mkdtempSync(path.join(os.tmpdir(), 'seikkailu-page-bench-chromium-')),
+  executablePath: chromium, headless: true, args, userDataDir: path.join(scratch, 'chromium'),
 });
 
 // Milliseconds per place change over `changes` of them in a tab at place
@@ -128,7 +129,7 @@ await real.goto(url(realPath) + '#1', { waitUntil: 'load' });
 const bare = await browser.newPage();
 await bare.goto(url(barePath) + '#1', { waitUntil: 'load' });
 const change = { real: [], bare: [], ratio: [] };
-const paint = { real: [], bare: [], ratio: [] };
+const paint = { real: [], bare: [], ratio: [], all: [], allRatio: [] };
 const ChangesPerTurn = 200;
 for (let turn = 0; turn < turns; turn++) {
   const r = await placeChanges(real, '#place button.choice', ChangesPerTurn);
@@ -137,13 +138,17 @@ for (let turn = 0; turn < turns; turn++) {
   const pr = await firstPaint(url(realPath));
   const pb = await firstPaint(url(bareOnePath));
   paint.real.push(pr); paint.bare.push(pb); paint.ratio.push(pr / pb);
+  const pa = await firstPaint(url(barePath));
+  paint.all.push(pa); paint.allRatio.push(pr / pa);
 }
 await browser.close();
 fs.rmSync(scratch, { recursive: true, force: true });
 
 const ms = (x) => x.toFixed(3);
-console.log(`maximal story (${Places} places, ${Choices} choices, ${TextWidth}-character texts), ${turns} turns`);
+console.log(`maximal story (${Places} places, ${Choices} choices, ${TextWidth}-character texts), ${turns} turns; ` +
+            `the page ${Math.round(pageBytes / 1000)} kB, the bare page ${Math.round(bareBytes / 1000)} kB`);
 console.log(`place change: page ${ms(median(change.real))} ms, bare page ${ms(median(change.bare))} ms: ` +
             `${median(change.ratio).toFixed(2)}x (aim 2x)`);
 console.log(`first paint:  page ${ms(median(paint.real))} ms, bare one-place page ${ms(median(paint.bare))} ms: ` +
             `${median(paint.ratio).toFixed(2)}x (aim 1.2x)`);
+console.log(`              bare page of all places ${ms(median(paint.all))} ms: ${median(paint.allRatio).toFixed(2)}x`);
