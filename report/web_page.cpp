@@ -52,13 +52,19 @@ const char PageScript[] = R"js(
   var texts = data.texts;
   var MaxPlaces = 500, NameWidth = 74, HeadingWidth = 79;
   var GoOnText = texts.goOn;
+  // A passage's text is read when its place is first shown, so that the
+  // first screen waits for the names only.
   var passages = Object.create(null), byName = Object.create(null);
   document.querySelectorAll('tw-storydata > tw-passagedata').forEach(function (e) {
-    var p = { name: e.getAttribute('name') || '', text: e.textContent,
+    var p = { name: e.getAttribute('name') || '', element: e, body: null,
               notice: (' ' + (e.getAttribute('tags') || '') + ' ').indexOf(' notice ') >= 0 };
     passages[e.getAttribute('pid')] = p;
     if (!(p.name in byName)) byName[p.name] = p;
   });
+  function textOf(p) {
+    if (p.body === null) p.body = p.element.textContent;
+    return p.body;
+  }
 
   function links(text) {
     var found = [];
@@ -93,30 +99,24 @@ const char PageScript[] = R"js(
   }
 
   function choicesOf(passage) {
-    return links(passage.text).map(function (link) {
+    return links(textOf(passage)).map(function (link) {
       var to = byName[link.target];
       if (to && to.notice) {
-        return { text: link.text, target: links(to.text)[0].target, notice: prose(to.text) };
+        return { text: link.text, target: links(textOf(to))[0].target, notice: prose(textOf(to)) };
       }
       return { text: link.text, target: link.target, notice: '' };
     });
   }
 
   var EmptyPlace = { name: '', description: '', choices: [] };
-  var places = data.places.map(function (entry) {
-    var given = typeof entry === 'number' ? { p: entry } : entry;
+  var givenOf = data.places.map(function (entry) { return typeof entry === 'number' ? { p: entry } : entry; });
+  var names = givenOf.map(function (given) {
     var passage = passages[String(given.p)];
-    return {
-      name: passage ? passage.name : '',
-      description: 'description' in given ? given.description : passage ? prose(passage.text) : '',
-      choices: given.choices || (passage ? choicesOf(passage) : [])
-    };
+    return passage ? passage.name : '';
   });
   var slotOf = Object.create(null);
-  for (var n = MaxPlaces; n >= 1; n--) slotOf[' ' + (places[n - 1] || EmptyPlace).name] = n;
-  places.forEach(function (place) {
-    place.choices.forEach(function (choice) { choice.to = slotOf[' ' + choice.target] || 0; });
-  });
+  for (var n = MaxPlaces; n >= 1; n--) slotOf[' ' + (n <= names.length ? names[n - 1] : '')] = n;
+  var places = [];  // each place read from its passage once it is wanted
   var placeBox = document.getElementById('place');
   var promptBox = document.getElementById('prompt');
   var current = 0;
@@ -125,7 +125,20 @@ const char PageScript[] = R"js(
   // Keys that are no key stroke of their own, and keys the browser keeps.
   var PassiveKeys = /^(Shift|Control|Alt|AltGraph|Meta|OS|Super|Hyper|Fn|FnLock|CapsLock|NumLock|ScrollLock|Dead|Process|Unidentified|ContextMenu|F[0-9]+)$/;
 
-  function placeAt(n) { return places[n - 1] || EmptyPlace; }
+  function placeAt(n) {
+    if (n < 1 || n > givenOf.length) return EmptyPlace;
+    if (!places[n - 1]) {
+      var given = givenOf[n - 1], passage = passages[String(given.p)];
+      var place = {
+        name: names[n - 1],
+        description: 'description' in given ? given.description : passage ? prose(textOf(passage)) : '',
+        choices: given.choices || (passage ? choicesOf(passage) : [])
+      };
+      place.choices.forEach(function (choice) { choice.to = slotOf[' ' + choice.target] || 0; });
+      places[n - 1] = place;
+    }
+    return places[n - 1];
+  }
 
   function element(tag, className, text) {
     var e = document.createElement(tag);
@@ -142,16 +155,43 @@ const char PageScript[] = R"js(
 
   // "-- name " and hyphens up to 79 characters; past the width of a phone
   // the hyphens are cut off, the name wraps.
-  function heading(name) {
-    var shown = name.slice(0, NameWidth);
+  function heading() {
     var h = element('h1');
     h.tabIndex = -1;
-    h.appendChild(element('span', 'name', '-- ' + shown + ' '));
-    var rule = element('span', 'rule', '-'.repeat(HeadingWidth - 4 - shown.length));
+    h.appendChild(element('span', 'name'));
+    var rule = element('span', 'rule');
     rule.setAttribute('aria-hidden', 'true');
     h.appendChild(rule);
     return h;
   }
+
+  function setHeading(h, name) {
+    var shown = name.slice(0, NameWidth);
+    h.firstChild.textContent = '-- ' + shown + ' ';
+    h.lastChild.textContent = '-'.repeat(HeadingWidth - 4 - shown.length);
+  }
+
+  // The place screen's nodes are made once and filled anew for each place.
+  // Two headings take turns, so that each new place moves the focus to a
+  // heading of its own and a screen reader reads it out.
+  var headings = [heading(), heading()], headingShown = 1;
+  var descriptionRow = element('p', 'description');
+  var choiceList = element('ol', 'choices');
+  var choiceItems = [];
+  function choiceItem(i) {
+    while (choiceItems.length <= i) {
+      var b = button('choice');
+      b.dataset.choice = String(choiceItems.length + 1);
+      var item = element('li');
+      item.appendChild(b);
+      choiceItems.push(item);
+    }
+    return choiceItems[i];
+  }
+  // Whether the reader has scrolled: the heading stands at the top of the
+  // page, so only then does its focus have to bring it into view.
+  var scrolled = false;
+  window.addEventListener('scroll', function () { scrolled = window.scrollY > 0; }, { passive: true });
 
   function setChoicesWaiting(waiting) {
     placeBox.querySelectorAll('button.choice').forEach(function (b) {
@@ -183,21 +223,28 @@ const char PageScript[] = R"js(
     current = n;
     goOn = null;
     var place = placeAt(n);
-    var h = heading(place.name);
-    var rows = [h, element('p', 'description', place.description)];
+    var old = headings[headingShown];
+    headingShown ^= 1;
+    var h = headings[headingShown];
+    setHeading(h, place.name);
+    descriptionRow.textContent = place.description;
     var count = place.choices.length;
-    if (count > 0) {
-      var list = element('ol', 'choices');
-      place.choices.forEach(function (choice, i) {
-        var b = button('choice', ' ' + (i + 1) + ') ' + choice.text);
-        b.dataset.choice = String(i + 1);
-        var item = element('li');
-        item.appendChild(b);
-        list.appendChild(item);
-      });
-      rows.push(list);
+    place.choices.forEach(function (choice, i) {
+      var item = choiceItem(i), b = item.firstChild;
+      b.textContent = ' ' + (i + 1) + ') ' + choice.text;
+      b.removeAttribute('aria-disabled');
+      if (item.parentNode !== choiceList) choiceList.appendChild(item);
+    });
+    while (choiceList.childNodes.length > count) choiceList.removeChild(choiceList.lastChild);
+    if (old.parentNode === placeBox) {
+      placeBox.replaceChild(h, old);
+      if (count === 0 && choiceList.parentNode === placeBox) placeBox.removeChild(choiceList);
+      else if (count > 0 && choiceList.parentNode !== placeBox) placeBox.appendChild(choiceList);
+    } else if (count > 0) {
+      placeBox.replaceChildren(h, descriptionRow, choiceList);
+    } else {
+      placeBox.replaceChildren(h, descriptionRow);
     }
-    placeBox.replaceChildren.apply(placeBox, rows);
     document.title = place.name || 'Seikkailu';
     if (count > 0) {
       promptBox.replaceChildren(element('p', 'prompt',
@@ -205,12 +252,14 @@ const char PageScript[] = R"js(
     } else {
       wait([], texts.ending, function () { go(1); });
     }
-    h.focus();
+    h.focus({ preventScroll: !scrolled });
   }
 
   // A new place is a new step in the history; the same place is shown again.
   function go(n) {
-    if (location.hash !== '#' + n) location.hash = '#' + n;
+    if (location.hash !== '#' + n) {
+      try { history.pushState(null, '', '#' + n); } catch (e) { location.hash = '#' + n; }
+    }
     show(n);
   }
 

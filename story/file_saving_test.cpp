@@ -411,12 +411,16 @@ TEST(SaveFileTest, AKilledSaveLeavesTheOldOrTheNewStoryAndNoDebris) {
   auto start = std::chrono::steady_clock::now();
   ASSERT_EQ(ReplaceStoryFile(dir.path, stories[1]), 0);
   const auto took = std::chrono::steady_clock::now() - start;
-  const long spread = std::max<long>(
+  long spread = std::max<long>(
       1000, std::chrono::duration_cast<std::chrono::microseconds>(took).count() * 3 / 2);
 
   std::mt19937 random(20261222);
   int held = 1, unchanged = 0, saved = 0;
-  for (int kill = 0; kill < 120; ++kill) {
+  // 120 kills, spread over the time one save took; on a loaded machine a
+  // save may take much longer or shorter than that one, so the kills go on
+  // (with the spread widened or narrowed) until both outcomes have come up.
+  for (int kill = 0; kill < 120 || ((unchanged == 0 || saved == 0) && kill < 600); ++kill) {
+    if (kill >= 120 && kill % 20 == 0) spread = saved == 0 ? spread * 2 : std::max<long>(100, spread / 2);
     const int next = 1 - held;
     pid_t child = fork();
     if (child == 0) {

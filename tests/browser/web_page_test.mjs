@@ -456,6 +456,35 @@ test('lang fi; each new place puts the focus on its heading; choices are buttons
   await page.close();
 });
 
+test('a new place after a wait takes choices again, and its heading comes into view where the reader scrolled',
+     async () => {
+  const { page, seen } = await open(fourScreensUrl, { width: 360, height: 120, isMobile: true, hasTouch: true });
+  const state = () => page.evaluate(() => ({
+    disabled: document.querySelectorAll('[aria-disabled]').length,
+    heading: document.activeElement.textContent,
+    top: Math.round(document.activeElement.getBoundingClientRect().top),
+    scrollY: window.scrollY,
+  }));
+  await page.keyboard.press('1');  // the notice holds the choices
+  assert.equal((await state()).disabled, 3);
+  await page.keyboard.press('x');
+  let now = await state();
+  assert.equal(now.disabled, 0);
+  assert.match(now.heading, /^-- Sauna /);
+  assert.equal(now.scrollY, 0);
+  // Scrolled to the bottom, Enter on the last choice shows place 1 with its
+  // heading at the top of the view.
+  await page.evaluate(() => window.scrollTo(0, document.documentElement.scrollHeight));
+  await page.waitForFunction(() => window.scrollY > 0);
+  await page.keyboard.press('1');
+  await waitForHeading(page, placeScreen('Piha', '', []));
+  now = await state();
+  assert.match(now.heading, /^-- Piha /);
+  assert.ok(now.top >= 0 && now.top < 120, `heading at ${now.top}`);
+  assert.deepEqual(seen.pageErrors, []);
+  await page.close();
+});
+
 test('nothing moves where reduced motion is asked for', async () => {
   const page = await browser.newPage();
   await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
