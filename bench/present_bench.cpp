@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <deque>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "app/run_program.h"
+#include "console/cp437.h"
 #include "console/escape_sequences.h"
 #include "console/key_source.h"
 #include "console/presenter.h"
@@ -88,6 +90,36 @@ void BM_FullRepaint(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_FullRepaint);
+
+// The baseline for a full repaint: the plainest row-by-row encoder. It clears
+// the screen, then writes each row that is not blank from its first column
+// to its last glyph after a cursor position, and places the cursor.
+void AppendPlainFrame(std::string& out, const Screen& model) {
+  out += CursorHome;
+  out += EraseScreen;
+  for (int r = 1; r <= ScreenRows; ++r) {
+    int last = ScreenColumns;
+    while (last > 0 && (model.At(r, last) == ' ' || model.At(r, last) == 0)) --last;
+    if (last == 0) continue;
+    AppendCursorPosition(out, r, 1);
+    for (int c = 1; c <= last; ++c) out += Cp437Glyph(model.At(r, c));
+  }
+  AppendCursorPosition(out, model.row, std::min(model.column, ScreenColumns));
+  if (model.cursorVisible) out += CursorOn;
+}
+
+void BM_PlainRepaint(benchmark::State& state) {
+  Screen form = TypicalForm();
+  size_t bytes = 0;
+  for (auto _ : state) {
+    std::string out;
+    AppendPlainFrame(out, form);
+    bytes = out.size();
+    benchmark::DoNotOptimize(out);
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_PlainRepaint);
 
 // Every cell of the screen different from the last frame: the worst case.
 void BM_EveryCellChanged(benchmark::State& state) {

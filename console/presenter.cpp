@@ -1,6 +1,7 @@
 #include "console/presenter.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "console/cp437.h"
 #include "console/escape_sequences.h"
@@ -151,14 +152,15 @@ int SendRow(std::string* out, Cursor& cursor, const RowWork& w, int eraseAt, Era
 // shown from there on is to turn blank (any column for an erase of the
 // screen).
 int EraseCandidates(const RowWork& w, bool required, int* columns) {
+  // blanking[c]: a cell of columns c+1..80 turns blank from a glyph.
+  bool blanking[ScreenColumns + 1];
+  blanking[ScreenColumns] = false;
+  for (int c = ScreenColumns - 1; c >= 0; --c)
+    blanking[c] = blanking[c + 1] || (!IsBlank(w.old[c]) && IsBlank(w.target[c]));
   int count = 0;
   for (int c = 1; c <= ScreenColumns; ++c) {
     if (!IsBlank(w.target[c - 1]) || (c > 1 && IsBlank(w.target[c - 2]))) continue;
-    // Only where a cell from here on turns blank from a glyph.
-    bool something = required;
-    for (int k = c; k <= ScreenColumns && !something; ++k)
-      something = !IsBlank(w.old[k - 1]) && IsBlank(w.target[k - 1]);
-    if (something) columns[count++] = c;
+    if (required || blanking[c - 1]) columns[count++] = c;
   }
   return count;
 }
@@ -166,7 +168,8 @@ int EraseCandidates(const RowWork& w, bool required, int* columns) {
 // Sends one row the cheapest of its ways; with `kind` ScreenEnd an erase of
 // the rest of the screen must be among them. Returns -1 past limit, or when
 // the row leaves no place for a required erase.
-int SendRowBest(std::string* out, Cursor& cursor, const RowWork& w, Erase kind, int limit) {
+int SendRowBest(std::string* out, Cursor& cursor, const RowWork& w, Erase kind, int limit,
+                int* chosen = nullptr) {
   int columns[ScreenColumns];
   int count = EraseCandidates(w, kind == Erase::ScreenEnd, columns);
   int bestCost = -1, bestAt = 0;
@@ -178,6 +181,7 @@ int SendRowBest(std::string* out, Cursor& cursor, const RowWork& w, Erase kind, 
     if (cost >= 0) bestCost = cost, bestAt = at, bestCursor = c;
   }
   if (bestCost < 0) return -1;
+  if (chosen) *chosen = bestAt;
   if (out) SendRow(out, cursor, w, bestAt, kind, limit);
   cursor = bestCursor;
   return bestCost;
@@ -205,11 +209,59 @@ struct Frame {
   int widths[ScreenRows][ScreenColumns + 1];
   bool changed[ScreenRows];
   bool filled[ScreenRows];              // the target row is not all blank
+  int filledBytes[ScreenRows];          // glyph bytes of the row's non-blank cells
+  // The target rows that widths, filled and filledBytes were made for: a row
+  // that comes again keeps them.
+  uint8_t madeFor[ScreenRows][ScreenColumns];
+  bool made[ScreenRows];
   int filledBelow[ScreenRows + 1];      // glyph bytes of the non-blank cells of rows t..
   bool blankingBelow[ScreenRows + 1];   // a glyph of rows t.. turns blank
+  // Rows already planned in this frame: plans that share a row and the
+  // cursor it starts from share its cheapest send.
+  struct Planned {
+    int t;
+    bool erased;
+    Erase kind;
+    Cursor from, to;
+    int cost;  // -1: the row leaves no place for a required erase
+    int eraseAt;  // the erase point of the cheapest send, 0 for none
+  };
+  Planned planned[64];
+  int plannedCount = 0;
 };
 
-int SendPlan(std::string* out, Cursor cursor, const Frame& f, const FramePlan& plan, int limit,
+bool SameCursor(const Cursor& a, const Cursor& b) {
+  return a.row == b.row && a.column == b.column && a.pinned == b.pinned;
+}
+
+// SendRowBest, its answer kept for the rest of the frame. The cheapest send
+// does not depend on the limit, only whether it is within it; with out, a
+// row planned before is sent the way found then, without trying the others.
+int PlanRow(std::string* out, Frame& f, Cursor& cursor, int t, bool erased, Erase kind, int limit) {
+  const RowWork& w = erased ? f.blank[t] : f.work[t];
+  for (int i = 0; i < f.plannedCount; ++i) {
+    const Frame::Planned& p = f.planned[i];
+    if (p.t == t && p.erased == erased && p.kind == kind && SameCursor(p.from, cursor)) {
+      if (p.cost < 0 || p.cost > limit) return -1;
+      if (out) SendRow(out, cursor, w, p.eraseAt, kind, 1 << 30);
+      cursor = p.to;
+      return p.cost;
+    }
+  }
+  if (out) return SendRowBest(out, cursor, w, kind, limit);
+  Cursor from = cursor;
+  int eraseAt = 0;
+  int cost = SendRowBest(nullptr, cursor, w, kind, 1 << 30, &eraseAt);
+  if (f.plannedCount < static_cast<int>(std::size(f.planned)))
+    f.planned[f.plannedCount++] = {t, erased, kind, from, cursor, cost, eraseAt};
+  if (cost < 0 || cost > limit) {
+    cursor = from;
+    return -1;
+  }
+  return cost;
+}
+
+int SendPlan(std::string* out, Cursor cursor, Frame& f, const FramePlan& plan, int limit,
              Cursor* endCursor) {
   int cost = 0;
   if (plan.eraseFirst) {
@@ -221,8 +273,8 @@ int SendPlan(std::string* out, Cursor cursor, const Frame& f, const FramePlan& p
     int t = plan.order[i];
     bool here = plan.eraseRow == t + 1;
     if (!here && (erased ? !f.filled[t] : !f.changed[t])) continue;
-    int sent = SendRowBest(out, cursor, erased ? f.blank[t] : f.work[t],
-                           here ? Erase::ScreenEnd : Erase::None, limit - cost);
+    Erase kind = here ? Erase::ScreenEnd : Erase::None;
+    int sent = PlanRow(out, f, cursor, t, erased, kind, limit - cost);
     if (sent < 0) return -1;
     cost += sent;
     if (here) erased = true;
@@ -280,24 +332,33 @@ void AppendFrame(std::string& out, ShownFrame& shown, const Screen& model, Frame
   f.blankingBelow[view.rows] = false;
   for (int t = view.rows - 1; t >= 0; --t) {
     const uint8_t* target = model.cells[view.firstRow - 1 + t].data();
-    f.changed[t] = f.filled[t] = false;
+    const uint8_t* old = shown.cells[t].data();
+    f.changed[t] = false;
     f.blankingBelow[t] = f.blankingBelow[t + 1];
-    for (int c = 0; c < ScreenColumns; ++c) {
-      f.changed[t] = f.changed[t] || !SameGlyph(shown.cells[t][c], target[c]);
-      f.filled[t] = f.filled[t] || !IsBlank(target[c]);
-      f.blankingBelow[t] = f.blankingBelow[t] || (!IsBlank(shown.cells[t][c]) && IsBlank(target[c]));
+    // A row showing its target byte for byte neither changes nor blanks.
+    if (std::memcmp(old, target, ScreenColumns) != 0) {
+      for (int c = 0; c < ScreenColumns; ++c) {
+        f.changed[t] = f.changed[t] || !SameGlyph(old[c], target[c]);
+        f.blankingBelow[t] = f.blankingBelow[t] || (!IsBlank(old[c]) && IsBlank(target[c]));
+      }
     }
-    int filledBytes = f.changed[t] || f.filled[t] ? PrepareWidths(f.widths[t], target) : 0;
-    f.filledBelow[t] = f.filledBelow[t + 1] + filledBytes;
+    if (!f.made[t] || std::memcmp(f.madeFor[t], target, ScreenColumns) != 0) {
+      f.filled[t] = std::any_of(target, target + ScreenColumns, [](uint8_t b) { return !IsBlank(b); });
+      f.filledBytes[t] = PrepareWidths(f.widths[t], target);
+      std::memcpy(f.madeFor[t], target, ScreenColumns);
+      f.made[t] = true;
+    }
+    f.filledBelow[t] = f.filledBelow[t + 1] + f.filledBytes[t];
     f.work[t] = {t + 1, shown.cells[t].data(), target, f.widths[t]};
     f.blank[t] = {t + 1, BlankRow, target, f.widths[t]};
     anyChange = anyChange || f.changed[t];
   }
   Cursor start{shown.row, shown.column, shown.pinned};
+  f.plannedCount = 0;
 
   // The plans tried: rows top down, bottom up, or outward from the cursor's
   // row either way first; the screen erased first, or from within a row on.
-  FramePlan plans[4 + 1 + ScreenRows];
+  FramePlan plans[4 + 1];
   int planCount = 0;
   auto ordered = [&](int from, int to, int step, FramePlan& p) {
     for (int t = from; t != to; t += step) p.order[p.rows++] = t;
@@ -317,22 +378,31 @@ void AppendFrame(std::string& out, ShownFrame& shown, const Screen& model, Frame
     }
     ordered(0, view.rows, 1, plans[planCount]);
     plans[planCount++].eraseFirst = true;
-    for (int t = 0; t < view.rows; ++t) {
-      ordered(0, view.rows, 1, plans[planCount]);
-      plans[planCount++].eraseRow = t + 1;
-    }
   }
-  int best = -1, bestPlan = 0;
-  for (int i = 0; i < planCount; ++i) {
+  // Then, when anything changed, top down with the screen erased from within
+  // row t on, for each t: made only when not ruled out beforehand.
+  int lastPlan = anyChange ? planCount + view.rows : planCount;
+  int best = -1;
+  FramePlan bestPlan = plans[0], erasing;
+  for (int i = 0; i < lastPlan; ++i) {
+    int eraseRow = i < planCount ? plans[i].eraseRow : i - planCount + 1;
+    bool eraseFirst = i < planCount && plans[i].eraseFirst;
     // Every non-blank cell after an erase of the screen is written again.
-    int erasedFrom = plans[i].eraseFirst ? 0 : plans[i].eraseRow ? plans[i].eraseRow : view.rows;
+    int erasedFrom = eraseFirst ? 0 : eraseRow ? eraseRow : view.rows;
     if (best >= 0 && f.filledBelow[erasedFrom] >= best) continue;
     if (erasedFrom < view.rows && !f.blankingBelow[erasedFrom ? erasedFrom - 1 : 0]) continue;
-    int cost = SendPlan(nullptr, start, f, plans[i], best < 0 ? 1 << 30 : best - 1, nullptr);
-    if (cost >= 0) best = cost, bestPlan = i;
+    const FramePlan* plan = &plans[i < planCount ? i : 0];
+    if (i >= planCount) {
+      erasing = FramePlan{};
+      ordered(0, view.rows, 1, erasing);
+      erasing.eraseRow = eraseRow;
+      plan = &erasing;
+    }
+    int cost = SendPlan(nullptr, start, f, *plan, best < 0 ? 1 << 30 : best - 1, nullptr);
+    if (cost >= 0) best = cost, bestPlan = *plan;
   }
   Cursor end = start;
-  SendPlan(&out, start, f, plans[bestPlan], 1 << 30, &end);
+  SendPlan(&out, start, f, bestPlan, 1 << 30, &end);
   for (int t = 0; t < view.rows; ++t)
     std::copy_n(model.cells[view.firstRow - 1 + t].begin(), ScreenColumns, shown.cells[t].begin());
   shown.row = end.row;
