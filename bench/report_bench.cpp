@@ -13,17 +13,10 @@
 #include "story/field_widths.h"
 #include "story/file_reading.h"
 #include "story/story_file.h"
+#include "story_words.h"
 #include "temp_folder.h"
 
 namespace {
-
-std::string Text(size_t length, int seed) {
-  const std::string words[] = {"Luola ", "on ", "pime\x84 ", "ja ", "kylm\x84, ", "ovi ", "narisee. "};
-  std::string text;
-  for (int i = seed; text.size() < length; ++i) text += words[i % 7];
-  text.resize(length);
-  return text;
-}
 
 // A story file of 500 places with five choices each, every long text of the
 // given length (0: each text as long as the line editor allows); returns
@@ -39,12 +32,12 @@ std::string WriteStory(size_t textLength) {
       return n + std::string(NameWidth - n.size(), '.');
     };
     WriteNameLine(writer, name(p));
-    WriteTextLine(writer, Text(textLength ? textLength : DescriptionWidth, p));
+    WriteTextLine(writer, StoryWords(textLength ? textLength : DescriptionWidth, p));
     WriteNumberLine(writer, 5);
     for (int c = 1; c <= 5; ++c) {
-      WriteTextLine(writer, Text(textLength ? textLength : ChoiceTextWidth, p + c));
+      WriteTextLine(writer, StoryWords(textLength ? textLength : ChoiceTextWidth, p + c));
       WriteTextLine(writer, name((p * 7 + c) % 500 + 1));
-      WriteTextLine(writer, Text(textLength ? textLength : NoticeWidth, p * c));
+      WriteTextLine(writer, StoryWords(textLength ? textLength : NoticeWidth, p * c));
     }
   }
   std::ofstream(path, std::ios::binary) << writer.bytes;

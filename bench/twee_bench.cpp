@@ -11,17 +11,10 @@
 #include "story/field_widths.h"
 #include "story/file_reading.h"
 #include "story/story_file.h"
+#include "story_words.h"
 #include "temp_folder.h"
 
 namespace {
-
-std::string Text(size_t length, int seed) {
-  const std::string words[] = {"Luola ", "on ", "pime\x84 ", "ja ", "kylm\x84, ", "ovi ", "narisee. "};
-  std::string text;
-  for (int i = seed; text.size() < length; ++i) text += words[i % 7];
-  text.resize(length);
-  return text;
-}
 
 const TempFolder& Folder() {
   static const TempFolder directory;  // removed at the end of the run
@@ -39,12 +32,12 @@ std::string StoryPath() {
   };
   for (int p = 1; p <= 500; ++p) {
     WriteNameLine(writer, name(p));
-    WriteTextLine(writer, Text(DescriptionWidth, p));
+    WriteTextLine(writer, StoryWords(DescriptionWidth, p));
     WriteNumberLine(writer, 5);
     for (int c = 1; c <= 5; ++c) {
-      WriteTextLine(writer, Text(ChoiceTextWidth, p + c));
+      WriteTextLine(writer, StoryWords(ChoiceTextWidth, p + c));
       WriteTextLine(writer, name((p * 7 + c) % 500 + 1));
-      WriteTextLine(writer, Text(NoticeWidth, p * c));
+      WriteTextLine(writer, StoryWords(NoticeWidth, p * c));
     }
   }
   std::ofstream(path, std::ios::binary) << writer.bytes;
