@@ -76,10 +76,12 @@ int ClampedStopLine(std::string_view bytes, size_t offset, int line) {
 
 }  // namespace
 
-StoryInput ReadStoryInput(const std::string& path) {
+namespace {
+
+StoryInput InputOf(const std::string& path, FileBytes (*read)(const std::string&)) {
   FileBytes bytes;
   try {
-    bytes = ReadFileBytes(path);
+    bytes = read(path);
   } catch (const FatalError& failure) {
     StoryInput input;
     input.outcome = InputOutcome::Unreadable;
@@ -88,6 +90,12 @@ StoryInput ReadStoryInput(const std::string& path) {
   }
   return StoryInputFromBytes(std::move(bytes));
 }
+
+}  // namespace
+
+StoryInput ReadStoryInput(const std::string& path) { return InputOf(path, ReadFileBytes); }
+
+StoryInput MapStoryInput(const std::string& path) { return InputOf(path, MapFileBytes); }
 
 StoryInput StoryInputFromBytes(FileBytes fileBytes) {
   StoryInput input;

@@ -41,6 +41,12 @@ struct StoryInput {
 // at the very end of the file is on its last line.
 StoryInput ReadStoryInput(const std::string& path);
 
+// The same through a mapping of the file (MapFileBytes), for commands that
+// only read it: the file is held once, in the page cache. Should the file
+// shrink meanwhile, MappedFileCuts grows, and what was made of the input is
+// to be made again from ReadStoryInput.
+StoryInput MapStoryInput(const std::string& path);
+
 // The same for a file already in memory (outcome Loaded or LoadFailed).
 StoryInput StoryInputFromBytes(FileBytes bytes);
 

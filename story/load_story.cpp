@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -41,10 +43,29 @@ void ReadPart(LoadInput& input, size_t most) {
   ExtendFileBytes(input.reader, input.file->View(), input.file->atEnd);
 }
 
+// MapFinnishLetters on bytes in place, writing only the blocks of sixteen
+// that hold one of its letters: a page of a mapped file (MapFileBytes) that
+// holds none is never written to, and so never copied.
+bool MapHeldLetters(std::span<char> bytes) {
+  using Bytes16 = unsigned char __attribute__((vector_size(16)));
+  bool changed = false;
+  size_t at = 0;
+  for (; at + sizeof(Bytes16) <= bytes.size(); at += sizeof(Bytes16)) {
+    Bytes16 v;
+    std::memcpy(&v, bytes.data() + at, sizeof v);
+    const auto hit = (v == 246) | (v == 214) | (v == 228) | (v == 196);
+    uint64_t halves[2];
+    std::memcpy(halves, &hit, sizeof halves);
+    if ((halves[0] | halves[1]) != 0) changed |= MapFinnishLetters(bytes.subspan(at, sizeof(Bytes16)));
+  }
+  if (at < bytes.size()) changed |= MapFinnishLetters(bytes.subspan(at));
+  return changed;
+}
+
 // Maps the bytes [from, to) of the input, which one record was read from,
 // and the texts of its slot that are copies; true when any byte changed.
 bool MapRecord(LoadInput& input, size_t from, size_t to, Place& place) {
-  const bool changed = MapFinnishLetters(std::span<char>(input.held + from, to - from));
+  const bool changed = MapHeldLetters(std::span<char>(input.held + from, to - from));
   auto mapCopy = [](StoryText& text) {
     if (!text.OwnsBytes()) return;
     std::string bytes = text.str();
@@ -187,7 +208,7 @@ LoadOutcome LoadHeldBytes(Story& story, std::span<char> bytes, LoadTrace* trace)
   // counts as that record's for the trace.
   if (trace && outcome.end == LoadEnd::Loaded && !trace->mappedLetter.empty()) {
     const size_t end = input.reader.position;
-    const bool mapped = MapFinnishLetters(bytes.subspan(std::min(end, bytes.size())));
+    const bool mapped = MapHeldLetters(bytes.subspan(std::min(end, bytes.size())));
     trace->mappedLetter.back() = trace->mappedLetter.back() || mapped;
   }
   return outcome;
