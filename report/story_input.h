@@ -28,6 +28,10 @@ struct StoryInput {
   // Slot p's record held bytes that loading reads as Finnish letters:
   // mappedLetter[p - 1] (the bytes after the last record count as its).
   std::vector<bool> mappedLetter;
+  // Slot p's record holds a NUL or a line feed that no carriage return
+  // directly precedes: strayByte[p - 1]. Without one, none of its texts but
+  // its name can hold a line feed or a carriage return (story/story_file.h).
+  std::vector<bool> strayByte;
   // What the bytes as read say of how the file was written
   // (report/file_hints.h), looked at before the load maps any letter.
   bool onlyLineFeeds = false;

@@ -47,19 +47,32 @@ void ReadPart(LoadInput& input, size_t most) {
 // that hold one of its letters: a page of a mapped file (MapFileBytes) that
 // holds none is never written to, and so never copied.
 bool MapHeldLetters(std::span<char> bytes) {
+  // As MapFinnishLetters maps each block: no byte the mapping gives is one
+  // it looks for, so the four steps never meet.
   using Bytes16 = unsigned char __attribute__((vector_size(16)));
-  bool changed = false;
+  Bytes16 changed{};
   size_t at = 0;
   for (; at + sizeof(Bytes16) <= bytes.size(); at += sizeof(Bytes16)) {
     Bytes16 v;
     std::memcpy(&v, bytes.data() + at, sizeof v);
-    const auto hit = (v == 246) | (v == 214) | (v == 228) | (v == 196);
+    const Bytes16 was = v;
+    v ^= reinterpret_cast<Bytes16>(v == 246) & (246 ^ 148);
+    v ^= reinterpret_cast<Bytes16>(v == 214) & (214 ^ 153);
+    v ^= reinterpret_cast<Bytes16>(v == 228) & (228 ^ 132);
+    v ^= reinterpret_cast<Bytes16>(v == 196) & (196 ^ 142);
+    const Bytes16 diff = v ^ was;
     uint64_t halves[2];
-    std::memcpy(halves, &hit, sizeof halves);
-    if ((halves[0] | halves[1]) != 0) changed |= MapFinnishLetters(bytes.subspan(at, sizeof(Bytes16)));
+    std::memcpy(halves, &diff, sizeof halves);
+    if ((halves[0] | halves[1]) != 0) {
+      std::memcpy(bytes.data() + at, &v, sizeof v);
+      changed |= diff;
+    }
   }
-  if (at < bytes.size()) changed |= MapFinnishLetters(bytes.subspan(at));
-  return changed;
+  uint64_t halves[2];
+  std::memcpy(halves, &changed, sizeof halves);
+  bool any = (halves[0] | halves[1]) != 0;
+  if (at < bytes.size()) any = MapFinnishLetters(bytes.subspan(at)) || any;
+  return any;
 }
 
 // Maps the bytes [from, to) of the input, which one record was read from,
@@ -130,16 +143,37 @@ RecordEnd ReadRecord(StoryFileReader& reader, Place& place, RecordTrace& at) {
   return ReadsSettled(reader) ? RecordEnd::Read : RecordEnd::Unsettled;
 }
 
+// The lines of a trace, counted on in file order as the records are read.
+struct LineCounter {
+  size_t at = 0;  // lines are counted up to here
+  int line = 1;
+  bool stray = false;  // a stray byte since the last reset
+  int LineOf(std::string_view bytes, size_t offset) {
+    if (offset > at) {
+      const LineFacts facts = ScanLines(bytes, at, offset);
+      line += static_cast<int>(facts.lineEnds);
+      stray = stray || facts.strayByte;
+      at = offset;
+    }
+    return line;
+  }
+};
+
 // The records of the input into slots 1, 2, 3, ...; reads more of the file
-// whenever the bytes in do not settle a record.
+// whenever the bytes in do not settle a record. A trace is only kept of
+// bytes all in the reader.
 LoadOutcome ReadRecords(Story& story, LoadInput& input, LoadTrace* trace) {
   StoryFileReader& reader = input.reader;
+  LineCounter lines;
   int p = 0;
   for (;;) {
     while (!reader.complete && reader.position >= reader.bytes.size()) ReadPart(input, PartSize(input));
     if (AtEndOfFile(reader)) break;
     ++p;
-    if (trace) trace->stopAt = reader.position;
+    if (trace) {
+      trace->stopAt = reader.position;
+      trace->stopLine = lines.LineOf(reader.bytes, reader.position);
+    }
     // Tested before the record is read: a 501st record is never read.
     if (p > MaxPlaces) return {LoadEnd::TooManyPlaces, p};
     Place& place = PlaceAt(story, p);
@@ -156,7 +190,10 @@ LoadOutcome ReadRecords(Story& story, LoadInput& input, LoadTrace* trace) {
       }
     } catch (const FatalError&) {
       MapRecord(input, start, reader.bytes.size(), place);
-      if (trace) trace->stopAt = at.stopAt;
+      if (trace) {
+        trace->stopAt = at.stopAt;
+        trace->stopLine = lines.LineOf(reader.bytes, at.stopAt);
+      }
       throw;
     }
     const bool mapped = MapRecord(input, start, reader.position, place);
@@ -165,6 +202,16 @@ LoadOutcome ReadRecords(Story& story, LoadInput& input, LoadTrace* trace) {
       trace->targetAt.push_back(at.targetAt);
       trace->mappedLetter.push_back(mapped);
       trace->stopAt = at.stopAt;
+      // Offsets in file order: the name, the targets read, the last read, the record's end.
+      lines.stray = false;
+      trace->nameLine.push_back(lines.LineOf(reader.bytes, at.nameAt));
+      std::array<int, MaxChoices>& targetLines = trace->targetLine.emplace_back();
+      if (end == RecordEnd::Read) {
+        for (int c = 1; c <= ChoicesOf(place); ++c) targetLines[c - 1] = lines.LineOf(reader.bytes, at.targetAt[c - 1]);
+      }
+      trace->stopLine = lines.LineOf(reader.bytes, at.stopAt);
+      lines.LineOf(reader.bytes, reader.position);
+      trace->strayByte.push_back(lines.stray);
     }
     if (end == RecordEnd::TooManyChoices) return {LoadEnd::TooManyChoices, p};
     input.longestRecord = std::max(input.longestRecord, reader.position - start);

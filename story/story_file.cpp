@@ -286,6 +286,40 @@ int16_t ReadNumberItem(StoryFileReader& reader) {
   return value;
 }
 
+LineFacts ScanLines(std::string_view bytes, size_t from, size_t to) {
+  using Bytes16 = unsigned char __attribute__((vector_size(16)));
+  const char* b = bytes.data();
+  LineFacts facts;
+  size_t at = from;
+  auto scalar = [&] {
+    const bool lf = b[at] == LineFeed;
+    if (lf || (b[at] == CarriageReturn && (at + 1 >= bytes.size() || b[at + 1] != LineFeed))) ++facts.lineEnds;
+    if (b[at] == Nul || (lf && (at == 0 || b[at - 1] != CarriageReturn))) facts.strayByte = true;
+    ++at;
+  };
+  if (at == 0 && at < to) scalar();  // the first byte has none before it
+  // A block looks at one byte before it and one past it. Each lane of the
+  // sum counts the ends it saw, up to 255 blocks before it is added up.
+  auto blockFits = [&] { return at + sizeof(Bytes16) <= to && at + sizeof(Bytes16) < bytes.size(); };
+  Bytes16 stray{};
+  while (blockFits()) {
+    Bytes16 sum{};
+    for (int round = 0; round < 255 && blockFits(); ++round, at += sizeof(Bytes16)) {
+      Bytes16 here, next, before;
+      std::memcpy(&here, b + at, sizeof here);
+      std::memcpy(&next, b + at + 1, sizeof next);
+      std::memcpy(&before, b + at - 1, sizeof before);
+      const auto lf = here == LineFeed;
+      sum -= reinterpret_cast<Bytes16>(lf | ((here == CarriageReturn) & (next != LineFeed)));
+      stray |= reinterpret_cast<Bytes16>((here == Nul) | (lf & (before != CarriageReturn)));
+    }
+    for (size_t lane = 0; lane < sizeof(Bytes16); ++lane) facts.lineEnds += sum[lane];
+  }
+  for (size_t lane = 0; lane < sizeof(Bytes16); ++lane) facts.strayByte = facts.strayByte || stray[lane] != 0;
+  while (at < to) scalar();
+  return facts;
+}
+
 void WriteTextLine(StoryFileWriter& writer, std::string_view text) {
   writer.bytes.append(text);
   writer.bytes.append("\r\n");
