@@ -48,13 +48,16 @@ void ReadPart(LoadInput& input, size_t most) {
 // holds none is never written to, and so never copied.
 bool MapHeldLetters(std::span<char> bytes) {
   // As MapFinnishLetters maps each block: no byte the mapping gives is one
-  // it looks for, so the four steps never meet.
+  // it looks for, so the four steps never meet. Four blocks at a time are
+  // passed over when none of their bytes is as high as the lowest letter,
+  // as in most of a story saved by the editor.
   using Bytes16 = unsigned char __attribute__((vector_size(16)));
+  constexpr size_t Block = sizeof(Bytes16), Group = 4 * Block;
+  constexpr unsigned char Lowest = 196;
   Bytes16 changed{};
-  size_t at = 0;
-  for (; at + sizeof(Bytes16) <= bytes.size(); at += sizeof(Bytes16)) {
+  auto map = [&](char* at) {
     Bytes16 v;
-    std::memcpy(&v, bytes.data() + at, sizeof v);
+    std::memcpy(&v, at, sizeof v);
     const Bytes16 was = v;
     v ^= reinterpret_cast<Bytes16>(v == 246) & (246 ^ 148);
     v ^= reinterpret_cast<Bytes16>(v == 214) & (214 ^ 153);
@@ -64,15 +67,29 @@ bool MapHeldLetters(std::span<char> bytes) {
     uint64_t halves[2];
     std::memcpy(halves, &diff, sizeof halves);
     if ((halves[0] | halves[1]) != 0) {
-      std::memcpy(bytes.data() + at, &v, sizeof v);
+      std::memcpy(at, &v, sizeof v);
       changed |= diff;
     }
+  };
+  char* const data = bytes.data();
+  size_t at = 0;
+  for (; at + Group <= bytes.size(); at += Group) {
+    Bytes16 v[4];
+    std::memcpy(v, data + at, sizeof v);
+    const Bytes16 high = v[0] > v[1] ? v[0] : v[1];
+    const Bytes16 higher = v[2] > v[3] ? v[2] : v[3];
+    const auto any = (high > higher ? high : higher) >= Lowest;
+    uint64_t halves[2];
+    std::memcpy(halves, &any, sizeof halves);
+    if ((halves[0] | halves[1]) == 0) continue;
+    for (size_t b = 0; b < Group; b += Block) map(data + at + b);
   }
+  for (; at + Block <= bytes.size(); at += Block) map(data + at);
   uint64_t halves[2];
   std::memcpy(halves, &changed, sizeof halves);
-  bool any = (halves[0] | halves[1]) != 0;
-  if (at < bytes.size()) any = MapFinnishLetters(bytes.subspan(at)) || any;
-  return any;
+  bool mapped = (halves[0] | halves[1]) != 0;
+  if (at < bytes.size()) mapped = MapFinnishLetters(bytes.subspan(at)) || mapped;
+  return mapped;
 }
 
 // Maps the bytes [from, to) of the input, which one record was read from,
