@@ -235,6 +235,27 @@ StoryText ReadWholeLine(StoryFileReader& reader) {
   const std::string_view b = reader.bytes;
   const size_t start = reader.position;
   if (start >= b.size()) InputPastEnd();
+  if (!reader.hasNul) {
+    // No NUL to drop or to look past: the line is the bytes up to the first
+    // carriage return no line feed precedes, and a line feed after that
+    // carriage return is consumed with it.
+    const char* const from = b.data() + start;
+    const char* const last = b.data() + b.size();
+    for (const char* scan = from;;) {
+      const char* cr = static_cast<const char*>(std::memchr(scan, CarriageReturn, static_cast<size_t>(last - scan)));
+      if (!cr) {
+        reader.position = b.size();
+        return StoryText::Referring({from, static_cast<size_t>(last - from)});
+      }
+      if (cr > from && cr[-1] == LineFeed) {
+        scan = cr + 1;
+        continue;
+      }
+      const size_t end = static_cast<size_t>(cr - b.data());
+      reader.position = cr + 1 < last && cr[1] == LineFeed ? end + 2 : end + 1;
+      return StoryText::Referring({from, static_cast<size_t>(cr - from)});
+    }
+  }
   size_t scan = start;
   size_t end = b.size();
   while (scan < b.size()) {
