@@ -43,30 +43,34 @@ void ReadPart(LoadInput& input, size_t most) {
   ExtendFileBytes(input.reader, input.file->View(), input.file->atEnd);
 }
 
-// MapFinnishLetters on bytes in place, writing only the blocks of sixteen
+// MapFinnishLetters on bytes in place, writing only the blocks of 32
 // that hold one of its letters: a page of a mapped file (MapFileBytes) that
-// holds none is never written to, and so never copied.
+// holds none is never written to, and so never copied. Built for AVX2 as
+// well as for any x86-64; the program takes the one the processor runs.
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target_clones("avx2", "default")))
+#endif
 bool MapHeldLetters(std::span<char> bytes) {
   // As MapFinnishLetters maps each block: no byte the mapping gives is one
   // it looks for, so the four steps never meet. Four blocks at a time are
   // passed over when none of their bytes is as high as the lowest letter,
   // as in most of a story saved by the editor.
-  using Bytes16 = unsigned char __attribute__((vector_size(16)));
-  constexpr size_t Block = sizeof(Bytes16), Group = 4 * Block;
+  using Bytes32 = unsigned char __attribute__((vector_size(32)));
+  constexpr size_t Block = sizeof(Bytes32), Group = 4 * Block;
   constexpr unsigned char Lowest = 196;
-  Bytes16 changed{};
+  Bytes32 changed{};
   auto map = [&](char* at) {
-    Bytes16 v;
+    Bytes32 v;
     std::memcpy(&v, at, sizeof v);
-    const Bytes16 was = v;
-    v ^= reinterpret_cast<Bytes16>(v == 246) & (246 ^ 148);
-    v ^= reinterpret_cast<Bytes16>(v == 214) & (214 ^ 153);
-    v ^= reinterpret_cast<Bytes16>(v == 228) & (228 ^ 132);
-    v ^= reinterpret_cast<Bytes16>(v == 196) & (196 ^ 142);
-    const Bytes16 diff = v ^ was;
-    uint64_t halves[2];
-    std::memcpy(halves, &diff, sizeof halves);
-    if ((halves[0] | halves[1]) != 0) {
+    const Bytes32 was = v;
+    v ^= reinterpret_cast<Bytes32>(v == 246) & (246 ^ 148);
+    v ^= reinterpret_cast<Bytes32>(v == 214) & (214 ^ 153);
+    v ^= reinterpret_cast<Bytes32>(v == 228) & (228 ^ 132);
+    v ^= reinterpret_cast<Bytes32>(v == 196) & (196 ^ 142);
+    const Bytes32 diff = v ^ was;
+    uint64_t quarters[4];
+    std::memcpy(quarters, &diff, sizeof quarters);
+    if ((quarters[0] | quarters[1] | quarters[2] | quarters[3]) != 0) {
       std::memcpy(at, &v, sizeof v);
       changed |= diff;
     }
@@ -74,20 +78,23 @@ bool MapHeldLetters(std::span<char> bytes) {
   char* const data = bytes.data();
   size_t at = 0;
   for (; at + Group <= bytes.size(); at += Group) {
-    Bytes16 v[4];
-    std::memcpy(v, data + at, sizeof v);
-    const Bytes16 high = v[0] > v[1] ? v[0] : v[1];
-    const Bytes16 higher = v[2] > v[3] ? v[2] : v[3];
+    Bytes32 a, b, c, d;
+    std::memcpy(&a, data + at, Block);
+    std::memcpy(&b, data + at + Block, Block);
+    std::memcpy(&c, data + at + 2 * Block, Block);
+    std::memcpy(&d, data + at + 3 * Block, Block);
+    const Bytes32 high = a > b ? a : b;
+    const Bytes32 higher = c > d ? c : d;
     const auto any = (high > higher ? high : higher) >= Lowest;
-    uint64_t halves[2];
-    std::memcpy(halves, &any, sizeof halves);
-    if ((halves[0] | halves[1]) == 0) continue;
+    uint64_t quarters[4];
+    std::memcpy(quarters, &any, sizeof quarters);
+    if ((quarters[0] | quarters[1] | quarters[2] | quarters[3]) == 0) continue;
     for (size_t b = 0; b < Group; b += Block) map(data + at + b);
   }
   for (; at + Block <= bytes.size(); at += Block) map(data + at);
-  uint64_t halves[2];
-  std::memcpy(halves, &changed, sizeof halves);
-  bool mapped = (halves[0] | halves[1]) != 0;
+  uint64_t quarters[4];
+  std::memcpy(quarters, &changed, sizeof quarters);
+  bool mapped = (quarters[0] | quarters[1] | quarters[2] | quarters[3]) != 0;
   if (at < bytes.size()) mapped = MapFinnishLetters(bytes.subspan(at)) || mapped;
   return mapped;
 }

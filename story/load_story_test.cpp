@@ -266,7 +266,7 @@ int PlainLineOf(std::string_view bytes, size_t offset) {
 // letters are found where mapping a copy of its bytes changes one, and a
 // record without a stray byte has no text but its name that holds a line
 // feed or a carriage return. The texts are those of loading the file with
-// every letter mapped beforehand.
+// every letter mapped beforehand, and they hold no NUL and no Ctrl-Z.
 TEST(LoadStoryTest, TheTraceAgreesWithPlainCountsOnRandomFiles) {
   const std::vector<std::string> pieces = {"\r\n", "\r", "\n", std::string(1, '\0'), ",", "\"", " 1 \r\n",
                                            " 2 \r\n", "\xe4", "\xd6", "\x84", std::string(40, 'x'),
@@ -330,6 +330,10 @@ TEST(LoadStoryTest, TheTraceAgreesWithPlainCountsOnRandomFiles) {
     for (int p = 1; p <= story->PlaceCount; ++p) {
       const Place& a = PlaceAt(*story, p);
       const Place& b = PlaceAt(*expected, p);
+      // NULs are dropped, and nothing after a Ctrl-Z is read.
+      std::string all = a.name.str() + a.description.str();
+      for (const Choice& choice : a.choices) all += choice.text.str() + choice.target.str() + choice.notice.str();
+      EXPECT_EQ(all.find_first_of(std::string("\0\x1a", 2)), std::string::npos);
       EXPECT_EQ(a.name, b.name);
       EXPECT_EQ(a.description, b.description);
       for (int c = 1; c <= MaxChoices; ++c) {

@@ -198,6 +198,37 @@ StoryFileReader PartialFileReader() {
   return reader;
 }
 
+namespace {
+
+// The offset of the first Ctrl-Z among the count bytes (count when there is
+// none); sets nul when a NUL comes before it. The two are looked for in one
+// pass until a NUL turns up, and then the Ctrl-Z alone.
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+size_t FileEndIn(const char* bytes, size_t count, bool& nul) {
+  using Bytes32 = unsigned char __attribute__((vector_size(32)));
+  size_t at = 0;
+  if (!nul) {
+    for (; at + sizeof(Bytes32) <= count; at += sizeof(Bytes32)) {
+      Bytes32 v;
+      std::memcpy(&v, bytes + at, sizeof v);
+      const auto hit = (v == Nul) | (v == CtrlZ);
+      uint64_t quarters[4];
+      std::memcpy(quarters, &hit, sizeof quarters);
+      if ((quarters[0] | quarters[1] | quarters[2] | quarters[3]) != 0) break;
+    }
+    for (; at < count && !nul; ++at) {
+      if (bytes[at] == CtrlZ) return at;
+      nul = bytes[at] == Nul;
+    }
+  }
+  const void* z = std::memchr(bytes + at, CtrlZ, count - at);
+  return z ? static_cast<size_t>(static_cast<const char*>(z) - bytes) : count;
+}
+
+}  // namespace
+
 void ExtendFileBytes(StoryFileReader& reader, std::string_view fileSoFar, bool last) {
   const size_t from = reader.bytes.size();
   const char* fresh = fileSoFar.data() + from;
@@ -205,11 +236,11 @@ void ExtendFileBytes(StoryFileReader& reader, std::string_view fileSoFar, bool l
   reader.bytes = fileSoFar;
   reader.complete = last;
   if (count == 0) return;
-  if (const void* z = std::memchr(fresh, CtrlZ, count)) {
-    reader.bytes = fileSoFar.substr(0, static_cast<const char*>(z) - fileSoFar.data());
+  const size_t end = FileEndIn(fresh, count, reader.hasNul);
+  if (end < count) {
+    reader.bytes = fileSoFar.substr(0, from + end);
     reader.complete = true;
   }
-  if (!reader.hasNul) reader.hasNul = std::memchr(fresh, Nul, reader.bytes.size() - from) != nullptr;
 }
 
 // Every read stops at a byte it looked at, or looks on over NULs to the next
@@ -307,8 +338,13 @@ int16_t ReadNumberItem(StoryFileReader& reader) {
   return value;
 }
 
+// Built for AVX2 as well as for any x86-64; the program takes the one the
+// processor runs when it starts.
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target_clones("avx2", "default")))
+#endif
 LineFacts ScanLines(std::string_view bytes, size_t from, size_t to) {
-  using Bytes16 = unsigned char __attribute__((vector_size(16)));
+  using Bytes32 = unsigned char __attribute__((vector_size(32)));
   const char* b = bytes.data();
   LineFacts facts;
   size_t at = from;
@@ -321,22 +357,22 @@ LineFacts ScanLines(std::string_view bytes, size_t from, size_t to) {
   if (at == 0 && at < to) scalar();  // the first byte has none before it
   // A block looks at one byte before it and one past it. Each lane of the
   // sum counts the ends it saw, up to 255 blocks before it is added up.
-  auto blockFits = [&] { return at + sizeof(Bytes16) <= to && at + sizeof(Bytes16) < bytes.size(); };
-  Bytes16 stray{};
+  auto blockFits = [&] { return at + sizeof(Bytes32) <= to && at + sizeof(Bytes32) < bytes.size(); };
+  Bytes32 stray{};
   while (blockFits()) {
-    Bytes16 sum{};
-    for (int round = 0; round < 255 && blockFits(); ++round, at += sizeof(Bytes16)) {
-      Bytes16 here, next, before;
+    Bytes32 sum{};
+    for (int round = 0; round < 255 && blockFits(); ++round, at += sizeof(Bytes32)) {
+      Bytes32 here, next, before;
       std::memcpy(&here, b + at, sizeof here);
       std::memcpy(&next, b + at + 1, sizeof next);
       std::memcpy(&before, b + at - 1, sizeof before);
       const auto lf = here == LineFeed;
-      sum -= reinterpret_cast<Bytes16>(lf | ((here == CarriageReturn) & (next != LineFeed)));
-      stray |= reinterpret_cast<Bytes16>((here == Nul) | (lf & (before != CarriageReturn)));
+      sum -= reinterpret_cast<Bytes32>(lf | ((here == CarriageReturn) & (next != LineFeed)));
+      stray |= reinterpret_cast<Bytes32>((here == Nul) | (lf & (before != CarriageReturn)));
     }
-    for (size_t lane = 0; lane < sizeof(Bytes16); ++lane) facts.lineEnds += sum[lane];
+    for (size_t lane = 0; lane < sizeof(Bytes32); ++lane) facts.lineEnds += sum[lane];
   }
-  for (size_t lane = 0; lane < sizeof(Bytes16); ++lane) facts.strayByte = facts.strayByte || stray[lane] != 0;
+  for (size_t lane = 0; lane < sizeof(Bytes32); ++lane) facts.strayByte = facts.strayByte || stray[lane] != 0;
   while (at < to) scalar();
   return facts;
 }
