@@ -56,4 +56,18 @@ TEST(ContentHashTest, EveryBitAndEveryOffsetCounts) {
   }
 }
 
+// The fast forms give what the plain form gives, for lengths on either side
+// of a step and of the pieces fed.
+TEST(ContentHashTest, TheFastStepsAreThePlainOnes) {
+  std::string bytes(5000, '\0');
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 131 % 256);
+  for (size_t length : {0, 1, 63, 64, 65, 127, 128, 1000, 5000}) {
+    const std::string part = bytes.substr(0, length);
+    const uint64_t plain = HashOfBytes(part, HashForm::Plain);
+    EXPECT_EQ(HashInPieces(part, 1 + length / 3), plain) << length;
+    EXPECT_EQ(HashOfBytes(part, HashForm::Fastest), plain) << length;
+    EXPECT_EQ(HashOfBytes(part, HashForm::Sse2), plain) << length;
+  }
+}
+
 }  // namespace
