@@ -54,49 +54,62 @@ bool MapHeldLetters(std::span<char> bytes) {
   // As MapFinnishLetters maps each block: no byte the mapping gives is one
   // it looks for, so the four steps never meet. Four blocks at a time are
   // passed over when none of their bytes is as high as the lowest letter,
-  // as in most of a story saved by the editor.
+  // as in most of a story saved by the editor, and written back together
+  // when any of them changed.
   using Bytes32 = unsigned char __attribute__((vector_size(32)));
   constexpr size_t Block = sizeof(Bytes32), Group = 4 * Block;
   constexpr unsigned char Lowest = 196;
-  Bytes32 changed{};
-  auto map = [&](char* at) {
-    Bytes32 v;
-    std::memcpy(&v, at, sizeof v);
-    const Bytes32 was = v;
+  auto any = [](const Bytes32& v) {
+    uint64_t quarters[4];
+    std::memcpy(quarters, &v, sizeof quarters);
+    return (quarters[0] | quarters[1] | quarters[2] | quarters[3]) != 0;
+  };
+  auto map = [](const Bytes32& from, Bytes32& v) {
+    v = from;
     v ^= reinterpret_cast<Bytes32>(v == 246) & (246 ^ 148);
     v ^= reinterpret_cast<Bytes32>(v == 214) & (214 ^ 153);
     v ^= reinterpret_cast<Bytes32>(v == 228) & (228 ^ 132);
     v ^= reinterpret_cast<Bytes32>(v == 196) & (196 ^ 142);
-    const Bytes32 diff = v ^ was;
-    uint64_t quarters[4];
-    std::memcpy(quarters, &diff, sizeof quarters);
-    if ((quarters[0] | quarters[1] | quarters[2] | quarters[3]) != 0) {
-      std::memcpy(at, &v, sizeof v);
-      changed |= diff;
-    }
   };
+  Bytes32 changed{};
   char* const data = bytes.data();
   size_t at = 0;
   for (; at + Group <= bytes.size(); at += Group) {
+    char* const group = data + at;
     Bytes32 a, b, c, d;
-    std::memcpy(&a, data + at, Block);
-    std::memcpy(&b, data + at + Block, Block);
-    std::memcpy(&c, data + at + 2 * Block, Block);
-    std::memcpy(&d, data + at + 3 * Block, Block);
+    std::memcpy(&a, group, Block);
+    std::memcpy(&b, group + Block, Block);
+    std::memcpy(&c, group + 2 * Block, Block);
+    std::memcpy(&d, group + 3 * Block, Block);
     const Bytes32 high = a > b ? a : b;
     const Bytes32 higher = c > d ? c : d;
-    const auto any = (high > higher ? high : higher) >= Lowest;
-    uint64_t quarters[4];
-    std::memcpy(quarters, &any, sizeof quarters);
-    if ((quarters[0] | quarters[1] | quarters[2] | quarters[3]) == 0) continue;
-    for (size_t b = 0; b < Group; b += Block) map(data + at + b);
+    const Bytes32 letterHigh = reinterpret_cast<Bytes32>((high > higher ? high : higher) >= Lowest);
+    if (!any(letterHigh)) continue;
+    Bytes32 ma, mb, mc, md;
+    map(a, ma);
+    map(b, mb);
+    map(c, mc);
+    map(d, md);
+    const Bytes32 diff = (ma ^ a) | (mb ^ b) | (mc ^ c) | (md ^ d);
+    if (!any(diff)) continue;
+    std::memcpy(group, &ma, Block);
+    std::memcpy(group + Block, &mb, Block);
+    std::memcpy(group + 2 * Block, &mc, Block);
+    std::memcpy(group + 3 * Block, &md, Block);
+    changed |= diff;
   }
-  for (; at + Block <= bytes.size(); at += Block) map(data + at);
-  uint64_t quarters[4];
-  std::memcpy(quarters, &changed, sizeof quarters);
-  bool mapped = (quarters[0] | quarters[1] | quarters[2] | quarters[3]) != 0;
-  if (at < bytes.size()) mapped = MapFinnishLetters(bytes.subspan(at)) || mapped;
-  return mapped;
+  for (; at + Block <= bytes.size(); at += Block) {
+    Bytes32 v, m;
+    std::memcpy(&v, data + at, Block);
+    map(v, m);
+    const Bytes32 diff = m ^ v;
+    if (!any(diff)) continue;
+    std::memcpy(data + at, &m, Block);
+    changed |= diff;
+  }
+  bool letters = any(changed);
+  if (at < bytes.size()) letters = MapFinnishLetters(bytes.subspan(at)) || letters;
+  return letters;
 }
 
 // Maps the bytes [from, to) of the input, which one record was read from,

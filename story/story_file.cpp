@@ -210,10 +210,15 @@ size_t FileEndIn(const char* bytes, size_t count, bool& nul) {
   using Bytes32 = unsigned char __attribute__((vector_size(32)));
   size_t at = 0;
   if (!nul) {
-    for (; at + sizeof(Bytes32) <= count; at += sizeof(Bytes32)) {
-      Bytes32 v;
-      std::memcpy(&v, bytes + at, sizeof v);
-      const auto hit = (v == Nul) | (v == CtrlZ);
+    // Four blocks a test.
+    constexpr size_t Block = sizeof(Bytes32), Group = 4 * Block;
+    for (; at + Group <= count; at += Group) {
+      Bytes32 hit{};
+      for (size_t k = 0; k < Group; k += Block) {
+        Bytes32 v;
+        std::memcpy(&v, bytes + at + k, Block);
+        hit |= reinterpret_cast<Bytes32>((v == Nul) | (v == CtrlZ));
+      }
       uint64_t quarters[4];
       std::memcpy(quarters, &hit, sizeof quarters);
       if ((quarters[0] | quarters[1] | quarters[2] | quarters[3]) != 0) break;
