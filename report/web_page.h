@@ -15,12 +15,23 @@
 #ifndef SEIKKAILU_REPORT_WEB_PAGE_H_
 #define SEIKKAILU_REPORT_WEB_PAGE_H_
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "story/story.h"
 
-// The whole page. Pure: the same story gives the same bytes.
+// Takes the next piece of the page; false when it cannot.
+using PageSink = std::function<bool(std::string_view)>;
+
+// The whole page, handed to sink in pieces of about 64 kB as it is made, so
+// that it is never held whole; the story's texts are converted straight
+// into those pieces. Pure: the same story gives the same bytes. Once sink
+// refuses a piece, no more are handed to it, and the result is false.
 // title and ifid are those of the Twee export (StoryIfid).
+bool WriteWebPage(const Story& story, const std::string& title, const std::string& ifid, const PageSink& sink);
+
+// The same page as one string.
 std::string WebPage(const Story& story, const std::string& title, const std::string& ifid);
 
 #endif  // SEIKKAILU_REPORT_WEB_PAGE_H_
