@@ -49,22 +49,41 @@ button[aria-disabled="true"]:hover { background: none; color: inherit; }
 // the choices, and a link to a passage tagged notice is a choice with that
 // notice, leading where the notice passage's link leads. A choice's slot is
 // the first slot its target names. Slots past the list are empty places.
+// Place 1's screen may come written with the page: then the script takes
+// its nodes over, and reads the story only once that screen is painted (or
+// when a key or a click needs it first).
 const char PageScript[] = R"js(
 (function () {
   'use strict';
-  var data = JSON.parse(document.getElementById('player').textContent);
-  var texts = data.texts;
   var MaxPlaces = 500, NameWidth = 74, HeadingWidth = 79;
-  var GoOnText = texts.goOn;
-  // A passage's text is read when its place is first shown, so that the
-  // first screen waits for the names only.
-  var passages = Object.create(null), byName = Object.create(null);
-  document.querySelectorAll('tw-storydata > tw-passagedata').forEach(function (e) {
-    var p = { name: e.getAttribute('name') || '', element: e, body: null,
-              notice: (' ' + (e.getAttribute('tags') || '') + ' ').indexOf(' notice ') >= 0 };
-    passages[e.getAttribute('pid')] = p;
-    if (!(p.name in byName)) byName[p.name] = p;
-  });
+  var texts, GoOnText, passages, byName, givenOf, names, slotOf;
+  var EmptyPlace = { name: '', description: '', choices: [] };
+  var places = [];  // each place read from its passage once it is wanted
+
+  // The player's data and the passages' names; a passage's text is read
+  // when its place is first shown.
+  function ready() {
+    if (texts) return;
+    var data = JSON.parse(document.getElementById('player').textContent);
+    texts = data.texts;
+    GoOnText = texts.goOn;
+    passages = Object.create(null);
+    byName = Object.create(null);
+    document.querySelectorAll('tw-storydata > tw-passagedata').forEach(function (e) {
+      var p = { name: e.getAttribute('name') || '', element: e, body: null,
+                notice: (' ' + (e.getAttribute('tags') || '') + ' ').indexOf(' notice ') >= 0 };
+      passages[e.getAttribute('pid')] = p;
+      if (!(p.name in byName)) byName[p.name] = p;
+    });
+    givenOf = data.places.map(function (entry) { return typeof entry === 'number' ? { p: entry } : entry; });
+    names = givenOf.map(function (given) {
+      var passage = passages[String(given.p)];
+      return passage ? passage.name : '';
+    });
+    slotOf = Object.create(null);
+    for (var n = MaxPlaces; n >= 1; n--) slotOf[' ' + (n <= names.length ? names[n - 1] : '')] = n;
+  }
+
   function textOf(p) {
     if (p.body === null) p.body = p.element.textContent;
     return p.body;
@@ -112,15 +131,6 @@ const char PageScript[] = R"js(
     });
   }
 
-  var EmptyPlace = { name: '', description: '', choices: [] };
-  var givenOf = data.places.map(function (entry) { return typeof entry === 'number' ? { p: entry } : entry; });
-  var names = givenOf.map(function (given) {
-    var passage = passages[String(given.p)];
-    return passage ? passage.name : '';
-  });
-  var slotOf = Object.create(null);
-  for (var n = MaxPlaces; n >= 1; n--) slotOf[' ' + (n <= names.length ? names[n - 1] : '')] = n;
-  var places = [];  // each place read from its passage once it is wanted
   var placeBox = document.getElementById('place');
   var promptBox = document.getElementById('prompt');
   var current = 0;
@@ -130,6 +140,7 @@ const char PageScript[] = R"js(
   var PassiveKeys = /^(Shift|Control|Alt|AltGraph|Meta|OS|Super|Hyper|Fn|FnLock|CapsLock|NumLock|ScrollLock|Dead|Process|Unidentified|ContextMenu|F[0-9]+)$/;
 
   function placeAt(n) {
+    ready();
     if (n < 1 || n > givenOf.length) return EmptyPlace;
     if (!places[n - 1]) {
       var given = givenOf[n - 1], passage = passages[String(given.p)];
@@ -224,6 +235,7 @@ const char PageScript[] = R"js(
   }
 
   function show(n) {
+    ready();
     current = n;
     goOn = null;
     var place = placeAt(n);
@@ -338,10 +350,26 @@ const char PageScript[] = R"js(
     if (b) take(Number(b.dataset.choice));
   });
 
+  // Place 1's screen as the page wrote it: its nodes are those show() fills.
+  var written = placeBox.querySelector('h1');
+  if (written) {
+    headings[0] = written;
+    headingShown = 0;
+    descriptionRow = placeBox.querySelector('p.description');
+    choiceList = placeBox.querySelector('ol.choices');
+    choiceItems = Array.prototype.slice.call(choiceList.children);
+    current = 1;
+  }
   window.addEventListener('hashchange', showAddressedPlace);
   showAddressedPlace();
+  if (written && headings[headingShown] === written) written.focus({ preventScroll: !scrolled });
+  // The frame after the first is painted.
+  requestAnimationFrame(function () { setTimeout(ready, 0); });
 })();
 )js";
+
+// The script's NameWidth: the characters of a name its heading shows.
+constexpr size_t FirstScreenNameWidth = 74;
 
 bool IsEmptySlot(const Place& place) {
   return place.name.empty() && place.description.empty() && ChoicesOf(place) == 0;
@@ -689,6 +717,37 @@ void WritePlayerJson(PageWriter& page, const Story& story, const std::vector<Pla
   page.Put("\n]}");
 }
 
+// Place 1's screen as the script draws it, so that it is painted before the
+// story's data is read: its heading, description, choices and prompt. A
+// place without choices waits for a key instead, and is left to the script.
+void WriteFirstScreen(PageWriter& page, const Story& story) {
+  const Place& place = PlaceAt(story, 1);
+  const int count = ChoicesOf(place);
+  if (count == 0) {
+    page.Put("<div id=\"place\"></div>\n<div id=\"prompt\" aria-live=\"polite\"></div>\n");
+    return;
+  }
+  // "-- name " and hyphens up to 79 characters; one glyph a byte.
+  const std::string_view name = std::string_view(place.name).substr(0, FirstScreenNameWidth);
+  page.Put("<div id=\"place\"><h1 tabindex=\"-1\"><span class=\"name\">-- ");
+  page.Html(name);
+  page.Put(" </span><span class=\"rule\" aria-hidden=\"true\">" + std::string(75 - name.size(), '-') +
+           "</span></h1><p class=\"description\">");
+  page.Html(place.description);
+  page.Put("</p><ol class=\"choices\">");
+  for (int c = 1; c <= count; ++c) {
+    page.Put("<li><button class=\"choice\" type=\"button\" data-choice=\"" + std::to_string(c) + "\"> " +
+             std::to_string(c) + ") ");
+    page.Html(ChoiceAt(place, c).text);
+    page.Put("</button></li>");
+  }
+  page.Put("</ol></div>\n<div id=\"prompt\" aria-live=\"polite\"><p class=\"prompt\">");
+  page.Html(PagePromptStart);
+  page.Put(count == 1 ? "1" : "1-" + std::to_string(count));
+  page.Html(PagePromptEnd);
+  page.Put("</p></div>\n");
+}
+
 std::string PageTitle(const Story& story) {
   const StoryText& name = PlaceAt(story, 1).name;
   return name.empty() ? "Seikkailu" : HtmlText(Cp437ToUtf8(name));
@@ -715,11 +774,10 @@ bool WriteWebPage(const Story& story, const std::string& title, const std::strin
       "<style>" + PageStyle + "</style>\n"
       "</head>\n"
       "<body>\n"
-      "<main>\n"
-      "<div id=\"place\"></div>\n"
-      "<div id=\"prompt\" aria-live=\"polite\"></div>\n"
-      "<noscript><p>" + HtmlText(Cp437ToUtf8(PageNoScript)) + "</p></noscript>\n"
-      "</main>\n");
+      "<main>\n");
+  WriteFirstScreen(page, story);
+  page.Put("<noscript><p>" + HtmlText(Cp437ToUtf8(PageNoScript)) + "</p></noscript>\n"
+           "</main>\n");
   WriteStoryData(page, story, layout, title, ifid);
   page.Put("<script type=\"application/json\" id=\"player\">");
   WritePlayerJson(page, story, layout);
