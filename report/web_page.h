@@ -6,8 +6,10 @@
 // as Twine 2 HTML output (a hidden <tw-storydata> with one <tw-passagedata>
 // per passage of the Twee export), so Twine can import the page; the page's
 // own script plays those passages, with a small JSON element beside them
-// for the player's texts and whatever a passage cannot carry exactly. The
-// script builds the screens with createElement and textContent only.
+// for the player's texts and whatever a passage cannot carry exactly. Place
+// 1's screen is written with the page, ahead of that data, so that it is
+// painted before the script reads the story; the script builds every other
+// screen with createElement and textContent only.
 // Each new place moves the focus to its heading; choices are buttons. A Content-Security-Policy lets only
 // that script and the page's style run, by their SHA-256 hashes. The address
 // follows the place shown (page.html#12 starts at place 12), so Back and
