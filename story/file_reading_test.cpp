@@ -12,6 +12,7 @@
 #include "story/file_reading.h"
 
 #include "console/fatal_error.h"
+#include "tests/sanitizer_build.h"
 #include "tests/story_dir.h"
 
 namespace {
@@ -97,7 +98,8 @@ TEST(FileReadingTest, AMappedFileReadsAsReadAndSurvivesShrinking) {
 }
 
 // The guard takes only faults inside a mapping it holds: any other bus
-// error still ends the process, while a guard is held and after.
+// error still ends the process, while a guard is held and after: the
+// action there was before takes it.
 TEST(FileReadingTest, ABusErrorOutsideTheMappedFilesStillEndsTheProcess) {
   StoryDir dir;
   dir.Write(Counting(0, 1 << 20));
@@ -116,7 +118,14 @@ TEST(FileReadingTest, ABusErrorOutsideTheMappedFilesStillEndsTheProcess) {
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
+#if SEIKKAILU_ASAN
+    // The sanitizer's own handler takes the fault and ends the process.
+    EXPECT_TRUE((WIFSIGNALED(status) && WTERMSIG(status) == SIGBUS) ||
+                (WIFEXITED(status) && WEXITSTATUS(status) != 0 && WEXITSTATUS(status) != 2))
+        << status;
+#else
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGBUS) << status;
+#endif
     dir.Write(Counting(0, 1 << 20), "other.ini");
   }
 }
