@@ -44,6 +44,7 @@ FileBytes::FileBytes(FileBytes&& other) noexcept
       hash(other.hash), mapped(other.mapped), outgrown(std::move(other.outgrown)) {
   other.fd = -1;
   other.data = nullptr;
+  other.mapped = false;
   other.outgrown.clear();
 }
 
