@@ -131,16 +131,31 @@ int ReachCost(const Cursor& from, int r, int q, const int* bytesTo, int* start) 
   return bestCost;
 }
 
+// Rows compared eight bytes at a time.
+constexpr int RowWords = ScreenColumns / 8;
+static_assert(ScreenColumns % 8 == 0, "a row is whole words");
+
+uint64_t Word(const uint8_t* row, int w) {
+  uint64_t word;
+  std::memcpy(&word, row + 8 * w, 8);
+  return word;
+}
+
+bool SameRow(const uint8_t* a, const uint8_t* b) {
+  uint64_t differ = 0;
+  for (int w = 0; w < RowWords; ++w) differ |= Word(a, w) ^ Word(b, w);
+  return differ == 0;
+}
+
 // What a target row costs to write, whatever the terminal shows: kept for
 // each row of the view while its target stays the same.
 struct TargetRow {
   bool made = false;
   uint8_t cells[ScreenColumns];
   int bytesTo[ScreenColumns + 1];          // glyph bytes of columns 1..c
-  int filledFrom[ScreenColumns + 2];       // glyph bytes of the non-blank cells of columns c..80
   int filled[ScreenColumns];               // the non-blank columns, left to right
   int filledCount;
-  int firstFilledFrom[ScreenColumns + 2];  // index in filled of the first one at column c or after
+  int filledBytes;                         // the glyph bytes of those
   // The non-blank cells written left to right, as after an erase: made when
   // first needed.
   bool chained;
@@ -152,21 +167,17 @@ struct TargetRow {
 void MakeTargetRow(TargetRow& row, const uint8_t* target) {
   const GlyphBytes& glyphs = Glyphs();
   std::memcpy(row.cells, target, ScreenColumns);
-  int count = 0;
+  int count = 0, bytes = 0, filledBytes = 0;
   row.bytesTo[0] = 0;
   for (int c = 1; c <= ScreenColumns; ++c) {
-    row.bytesTo[c] = row.bytesTo[c - 1] + glyphs.length[target[c - 1]];
-    if (!IsBlank(target[c - 1])) row.filled[count++] = c;
+    const int width = glyphs.length[target[c - 1]];
+    row.bytesTo[c] = bytes += width;
+    if (IsBlank(target[c - 1])) continue;
+    row.filled[count++] = c;
+    filledBytes += width;
   }
   row.filledCount = count;
-  row.filledFrom[ScreenColumns + 1] = 0;
-  row.firstFilledFrom[ScreenColumns + 1] = count;
-  for (int c = ScreenColumns, i = count; c >= 1; --c) {
-    bool filled = !IsBlank(target[c - 1]);
-    i -= filled;
-    row.filledFrom[c] = row.filledFrom[c + 1] + (filled ? row.Width(c) : 0);
-    row.firstFilledFrom[c] = i;
-  }
+  row.filledBytes = filledBytes;
   row.chained = false;
   row.made = true;
 }
@@ -201,6 +212,7 @@ struct RowWays {
 
 // One row of the view in this frame, against what the terminal shows.
 struct FrameRow {
+  bool identical;    // shows its target byte for byte
   bool changed;      // some cell is to show another glyph
   int lastBlanking;  // the last column whose glyph turns blank, 0 for none
   int changedCols[ScreenColumns];
@@ -215,11 +227,14 @@ struct FrameRow {
 // byte, and the cost of writing them left to right.
 void ScanRow(FrameRow& row, const TargetRow& target, const uint8_t* old, int r) {
   int m = 0, lastBlanking = 0;
-  for (int c = 1; c <= ScreenColumns; ++c) {
-    const uint8_t was = old[c - 1], is = target.cells[c - 1];
-    if (SameGlyph(was, is)) continue;
-    row.changedCols[m++] = c;
-    if (IsBlank(is)) lastBlanking = c;
+  for (int w = 0; w < RowWords; ++w) {
+    if (Word(old, w) == Word(target.cells, w)) continue;
+    for (int c = 8 * w + 1; c <= 8 * w + 8; ++c) {
+      const uint8_t was = old[c - 1], is = target.cells[c - 1];
+      if (SameGlyph(was, is)) continue;
+      row.changedCols[m++] = c;
+      if (IsBlank(is)) lastBlanking = c;
+    }
   }
   row.changedCount = m;
   row.changed = m > 0;
@@ -257,16 +272,17 @@ void MakeWays(RowWays& ways, const FrameRow& row, TargetRow& target, int r, bool
   const int lastAt = screenEnd ? ScreenColumns : row.lastBlanking;
   const uint8_t* cells = target.cells;
   int before = 0, order = 1;
+  int i = 0, filledBefore = 0;  // the non-blank cells before column e, and their bytes
   for (int e = 1; e <= lastAt; ++e) {
     if (!IsBlank(cells[e - 1]) || (e > 1 && IsBlank(cells[e - 2]))) continue;
     const int o = order++;
     while (before < m && row.changedCols[before] < e) ++before;
+    for (; i < target.filledCount && target.filled[i] < e; ++i) filledBefore += target.Width(target.filled[i]);
     // Every non-blank cell after the erase is written.
-    if ((before ? row.writeCost[before] : 0) + erase + target.filledFrom[e] >= bound) continue;
+    if ((before ? row.writeCost[before] : 0) + erase + target.filledBytes - filledBefore >= bound) continue;
     RowWay way{o, before ? row.changedCols[0] : e, erase, e, before, {r, e, false}, false};
     int start;
     if (before) way.rest += row.writeCost[before] + ReachCost(After(r, row.changedCols[before - 1]), r, e, target.bytesTo, &start);
-    int i = target.firstFilledFrom[e];
     if (i < target.filledCount) {
       if (!target.chained) MakeChain(target, r);
       int q = target.filled[i];
@@ -371,7 +387,8 @@ void SendWay(std::string& out, Cursor& cursor, int r, const Chosen& chosen, cons
       writer.Reach(way.eraseAt, start);
     }
     writer.Erase(screenEnd ? EraseToScreenEnd : EraseToLineEnd);
-    int i = target.firstFilledFrom[way.eraseAt];
+    const int* filledEnd = target.filled + target.filledCount;
+    int i = static_cast<int>(std::upper_bound(target.filled, filledEnd, way.eraseAt) - target.filled);
     if (i < target.filledCount) {
       ReachCost(cursor, r, target.filled[i], target.bytesTo, &start);
       writer.Reach(target.filled[i], start);
@@ -441,19 +458,22 @@ struct Frame {
   }
 };
 
-// The rows in the given order, each changed one its cheapest way from where
-// the one before left the cursor, then the last move; -1 past limit.
+// The changed rows in the given order, each its cheapest way from where the
+// one before left the cursor, then the last move; -1 past limit. Top down,
+// the cost and cursor before each row of the view are kept.
 int OrderCost(Frame& f, const int* order, int count, Cursor cursor, int limit, bool keepTopDown) {
-  int cost = 0;
+  int cost = 0, kept = 0;
   for (int i = 0; i < count; ++i) {
     int t = order[i];
-    if (keepTopDown) f.costBefore[t] = cost, f.cursorBefore[t] = cursor;
-    if (!f.row[t].changed) continue;
+    if (keepTopDown)
+      for (; kept <= t; ++kept) f.costBefore[kept] = cost, f.cursorBefore[kept] = cursor;
     Chosen chosen = Choose(f.Ways(t, false), cursor, t + 1, f.target[t].bytesTo);
     cost += chosen.cost;
     cursor = chosen.end;
     if (cost > limit) return -1;
   }
+  if (keepTopDown)
+    for (; kept < f.rows; ++kept) f.costBefore[kept] = cost, f.cursorBefore[kept] = cursor;
   cost += f.LastMove(cursor);
   return cost <= limit ? cost : -1;
 }
@@ -533,17 +553,18 @@ void AppendFrame(std::string& out, ShownFrame& shown, const Screen& model, Frame
     const uint8_t* old = shown.cells[t].data();
     TargetRow& targetRow = f.target[t];
     FrameRow& row = f.row[t];
-    if (!targetRow.made || std::memcmp(targetRow.cells, target, ScreenColumns) != 0) MakeTargetRow(targetRow, target);
+    if (!targetRow.made || !SameRow(targetRow.cells, target)) MakeTargetRow(targetRow, target);
     row.waysMade[0] = row.waysMade[1] = false;
     f.chainMade[t] = false;
     // A row showing its target byte for byte neither changes nor blanks.
-    if (std::memcmp(old, target, ScreenColumns) != 0) {
+    row.identical = SameRow(old, target);
+    if (!row.identical) {
       ScanRow(row, targetRow, old, t + 1);
     } else {
       row.changed = false;
       row.changedCount = row.lastBlanking = 0;
     }
-    f.filledBelow[t] = f.filledBelow[t + 1] + targetRow.filledFrom[1];
+    f.filledBelow[t] = f.filledBelow[t + 1] + targetRow.filledBytes;
     f.blankingBelow[t] = f.blankingBelow[t + 1] || row.lastBlanking;
     f.nextFilled[t] = targetRow.filledCount ? t : f.nextFilled[t + 1];
     anyChange = anyChange || row.changed;
@@ -553,8 +574,12 @@ void AppendFrame(std::string& out, ShownFrame& shown, const Screen& model, Frame
   // The plans tried: rows top down, bottom up, or outward from the cursor's
   // row either way first; the screen erased first, or from within a row on.
   // Of equal costs the earlier plan is taken.
+  // The changed rows in each order.
   int topDown[ScreenRows], bottomUp[ScreenRows], outward[2][ScreenRows];
-  for (int t = 0; t < rows; ++t) topDown[t] = t, bottomUp[t] = rows - 1 - t;
+  int changedRows = 0;
+  for (int t = 0; t < rows; ++t)
+    if (f.row[t].changed) topDown[changedRows++] = t;
+  for (int i = 0; i < changedRows; ++i) bottomUp[i] = topDown[changedRows - 1 - i];
   enum Kind { TopDown, BottomUp, OutwardDown, OutwardUp, EraseFirst, EraseWithin };
   Kind plans[5];
   int planCount = 0;
@@ -563,15 +588,16 @@ void AppendFrame(std::string& out, ShownFrame& shown, const Screen& model, Frame
   if (anyChange) {
     plans[planCount++] = BottomUp;
     // Outward only when rows change on both sides of the cursor's row.
-    bool above = false, below = false;
-    for (int t = 0; t < rows; ++t) (t < here ? above : below) |= f.row[t].changed;
-    if (above && below) {
+    const int above = static_cast<int>(std::lower_bound(topDown, topDown + changedRows, here) - topDown);
+    if (above > 0 && above < changedRows) {
+      // From the cursor's row down, then up; or from it up, then down.
       int n = 0;
-      for (int t = here; t < rows; ++t) outward[0][n++] = t;
-      for (int t = here - 1; t >= 0; --t) outward[0][n++] = t;
+      for (int i = above; i < changedRows; ++i) outward[0][n++] = topDown[i];
+      for (int i = above - 1; i >= 0; --i) outward[0][n++] = topDown[i];
+      const int upTo = above < changedRows && topDown[above] == here ? above + 1 : above;
       n = 0;
-      for (int t = here; t >= 0; --t) outward[1][n++] = t;
-      for (int t = here + 1; t < rows; ++t) outward[1][n++] = t;
+      for (int i = upTo - 1; i >= 0; --i) outward[1][n++] = topDown[i];
+      for (int i = upTo; i < changedRows; ++i) outward[1][n++] = topDown[i];
       plans[planCount++] = OutwardDown;
       plans[planCount++] = OutwardUp;
     }
@@ -591,10 +617,10 @@ void AppendFrame(std::string& out, ShownFrame& shown, const Screen& model, Frame
     const int limit = best < 0 ? 1 << 30 : best - 1;
     int cost = -1;
     switch (kind) {
-      case TopDown: cost = OrderCost(f, topDown, rows, start, limit, true); break;
-      case BottomUp: cost = OrderCost(f, bottomUp, rows, start, limit, false); break;
-      case OutwardDown: cost = OrderCost(f, outward[0], rows, start, limit, false); break;
-      case OutwardUp: cost = OrderCost(f, outward[1], rows, start, limit, false); break;
+      case TopDown: cost = OrderCost(f, topDown, changedRows, start, limit, true); break;
+      case BottomUp: cost = OrderCost(f, bottomUp, changedRows, start, limit, false); break;
+      case OutwardDown: cost = OrderCost(f, outward[0], changedRows, start, limit, false); break;
+      case OutwardUp: cost = OrderCost(f, outward[1], changedRows, start, limit, false); break;
       case EraseFirst: {
         cost = static_cast<int>(EraseScreen.size()) + f.ErasedFrom(0, start);
         if (cost > limit) cost = -1;
@@ -616,8 +642,7 @@ void AppendFrame(std::string& out, ShownFrame& shown, const Screen& model, Frame
     SendErasedFrom(out, f, 0, cursor);
   } else {
     const int eraseAt = kind == EraseWithin ? bestPlan - planCount : rows;  // the row erasing the screen
-    for (int i = 0; i < rows && order[i] != eraseAt; ++i)
-      if (f.row[order[i]].changed) SendChanged(out, f, order[i], cursor, false);
+    for (int i = 0; i < changedRows && order[i] < eraseAt; ++i) SendChanged(out, f, order[i], cursor, false);
     if (eraseAt < rows) {
       SendChanged(out, f, eraseAt, cursor, true);
       SendErasedFrom(out, f, eraseAt + 1, cursor);
@@ -627,7 +652,8 @@ void AppendFrame(std::string& out, ShownFrame& shown, const Screen& model, Frame
     Move(&out, cursor, f.targetRow, f.targetColumn);
     cursor = {f.targetRow, f.targetColumn, cursor.pinned && f.targetColumn == ScreenColumns};
   }
-  std::memcpy(shown.cells[0].data(), model.cells[view.firstRow - 1].data(), static_cast<size_t>(rows) * ScreenColumns);
+  for (int t = 0; t < rows; ++t)
+    if (!f.row[t].identical) std::memcpy(shown.cells[t].data(), model.cells[view.firstRow - 1 + t].data(), ScreenColumns);
   shown.row = cursor.row;
   shown.column = cursor.column;
   shown.pinned = cursor.pinned;
