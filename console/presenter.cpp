@@ -117,9 +117,27 @@ Cursor After(int r, int c) { return c < ScreenColumns ? Cursor{r, c + 1, false} 
 // column up to 8 before q and the target's glyphs from there written again,
 // where that is shorter. Returns its cost; *start is where the glyphs start
 // (q for none). bytesTo[c] holds the glyph bytes of target columns 1..c.
+int SearchReach(const Cursor& from, int r, int q, const int* bytesTo, int* start);
+
+// No move to the right on a row is shorter than this.
+constexpr int ShortestMoveRight = std::min(RelativeMoveLength(1), CursorPositionLength(1, 2));
+
 int ReachCost(const Cursor& from, int r, int q, const int* bytesTo, int* start) {
   *start = q;
   if (from.row == r && from.column == q) return 0;
+  // A short gap on the cursor's row is bridged by its glyphs: a move to the
+  // right costs more, and one to the left must write those glyphs too.
+  if (from.row == r && from.column < q && q - from.column <= 8) {
+    int through = bytesTo[q - 1] - bytesTo[from.column - 1];
+    if (through < ShortestMoveRight) {
+      *start = from.column;
+      return through;
+    }
+  }
+  return SearchReach(from, r, q, bytesTo, start);
+}
+
+int SearchReach(const Cursor& from, int r, int q, const int* bytesTo, int* start) {
   int bestCost = Move(nullptr, from, r, q);
   for (int a = std::max(1, q - 8); a < q; ++a) {
     int through = bytesTo[q - 1] - bytesTo[a - 1];
@@ -186,8 +204,10 @@ void MakeChain(TargetRow& row, int r) {
   const int n = row.filledCount;
   if (n > 0) row.chainRest[n - 1] = 0;
   for (int i = n - 2; i >= 0; --i) {
-    int q = row.filled[i + 1];
-    int reach = ReachCost(After(r, row.filled[i]), r, q, row.bytesTo, &row.chainStart[i + 1]);
+    const int q = row.filled[i + 1];
+    int reach = 0;
+    row.chainStart[i + 1] = q;
+    if (q != row.filled[i] + 1) reach = ReachCost(After(r, row.filled[i]), r, q, row.bytesTo, &row.chainStart[i + 1]);
     row.chainRest[i] = reach + row.Width(q) + row.chainRest[i + 1];
   }
   row.chained = true;
@@ -242,8 +262,10 @@ void ScanRow(FrameRow& row, const TargetRow& target, const uint8_t* old, int r) 
   if (m == 0) return;
   row.writeCost[1] = target.Width(row.changedCols[0]);
   for (int j = 1; j < m; ++j) {
-    int q = row.changedCols[j];
-    int reach = ReachCost(After(r, row.changedCols[j - 1]), r, q, target.bytesTo, &row.changedStart[j]);
+    const int q = row.changedCols[j], p = row.changedCols[j - 1] + 1;
+    int reach = 0;
+    row.changedStart[j] = q;
+    if (q != p) reach = ReachCost(After(r, p - 1), r, q, target.bytesTo, &row.changedStart[j]);
     row.writeCost[j + 1] = row.writeCost[j] + reach + target.Width(q);
   }
 }
@@ -358,14 +380,27 @@ struct RowWriter {
     Flush();
     out += erase;
   }
-  // The non-blank cells from filled[i] on, filled[i] just reached.
-  void Chain(int i) {
-    Write(target.filled[i]);
-    for (int j = i + 1; j < target.filledCount; ++j) {
-      Reach(target.filled[j], target.chainStart[j]);
-      Write(target.filled[j]);
+  // Writes columns[from..to-1], columns[from] just reached, each later one
+  // reached as starts[] says: glyphs from the cursor on run together, and
+  // only a move breaks them.
+  void Cells(const int* columns, const int* starts, int from, int to) {
+    int last = columns[from];
+    Glyphs(last, last + 1);
+    for (int j = from + 1; j < to; ++j) {
+      const int q = columns[j], start = starts[j];
+      if (start != last + 1) {
+        cursor = After(r, last);
+        Flush();
+        Move(&out, cursor, r, start);
+        pendingFrom = start;
+      }
+      pendingTo = q + 1;
+      last = q;
     }
+    cursor = After(r, last);
   }
+  // The non-blank cells from filled[i] on, filled[i] just reached.
+  void Chain(int i) { Cells(target.filled, target.chainStart, i, target.filledCount); }
 };
 
 void SendWay(std::string& out, Cursor& cursor, int r, const Chosen& chosen, const FrameRow& row,
@@ -373,13 +408,7 @@ void SendWay(std::string& out, Cursor& cursor, int r, const Chosen& chosen, cons
   const RowWay& way = *chosen.way;
   RowWriter writer{out, cursor, r, target};
   writer.Reach(way.first, chosen.start);
-  if (way.eraseAt == 0 || way.before > 0) {
-    writer.Write(row.changedCols[0]);
-    for (int j = 1; j < way.before; ++j) {
-      writer.Reach(row.changedCols[j], row.changedStart[j]);
-      writer.Write(row.changedCols[j]);
-    }
-  }
+  if (way.before > 0) writer.Cells(row.changedCols, row.changedStart, 0, way.before);
   if (way.eraseAt) {
     int start;
     if (way.before > 0) {
@@ -425,6 +454,7 @@ struct Frame {
   // the screen from within row t.
   int costBefore[ScreenRows];
   Cursor cursorBefore[ScreenRows];
+  Chosen topDown[ScreenRows];  // each changed row's way top down
   // On an erased screen, the cost of the non-blank rows below row t, each
   // from where the one above left the cursor, and of the last move.
   bool chainMade[ScreenRows];
@@ -468,6 +498,7 @@ int OrderCost(Frame& f, const int* order, int count, Cursor cursor, int limit, b
     if (keepTopDown)
       for (; kept <= t; ++kept) f.costBefore[kept] = cost, f.cursorBefore[kept] = cursor;
     Chosen chosen = Choose(f.Ways(t, false), cursor, t + 1, f.target[t].bytesTo);
+    if (keepTopDown) f.topDown[t] = chosen;
     cost += chosen.cost;
     cursor = chosen.end;
     if (cost > limit) return -1;
@@ -499,8 +530,10 @@ void SendErasedFrom(std::string& out, Frame& f, int t, Cursor& cursor) {
   }
 }
 
-void SendChanged(std::string& out, Frame& f, int t, Cursor& cursor, bool screenEnd) {
-  Chosen chosen = Choose(f.Ways(t, screenEnd), cursor, t + 1, f.target[t].bytesTo);
+// A changed row its cheapest way from the cursor; the rows of a top-down
+// order go as they were planned.
+void SendChanged(std::string& out, Frame& f, int t, Cursor& cursor, bool screenEnd, bool topDown) {
+  Chosen chosen = topDown ? f.topDown[t] : Choose(f.Ways(t, screenEnd), cursor, t + 1, f.target[t].bytesTo);
   SendWay(out, cursor, t + 1, chosen, f.row[t], f.target[t], screenEnd);
 }
 
@@ -642,9 +675,10 @@ void AppendFrame(std::string& out, ShownFrame& shown, const Screen& model, Frame
     SendErasedFrom(out, f, 0, cursor);
   } else {
     const int eraseAt = kind == EraseWithin ? bestPlan - planCount : rows;  // the row erasing the screen
-    for (int i = 0; i < changedRows && order[i] < eraseAt; ++i) SendChanged(out, f, order[i], cursor, false);
+    const bool planned = order == topDown;
+    for (int i = 0; i < changedRows && order[i] < eraseAt; ++i) SendChanged(out, f, order[i], cursor, false, planned);
     if (eraseAt < rows) {
-      SendChanged(out, f, eraseAt, cursor, true);
+      SendChanged(out, f, eraseAt, cursor, true, false);
       SendErasedFrom(out, f, eraseAt + 1, cursor);
     }
   }
