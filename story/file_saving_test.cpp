@@ -440,7 +440,9 @@ TEST(SaveFileTest, AKilledSaveLeavesTheOldOrTheNewStoryAndNoDebris) {
       ++unchanged;
     }
   }
-  ASSERT_EQ(ReplaceStoryFile(dir.path, stories[0]), 0);
+  // The story story.ini does not hold: a save of the one it holds writes
+  // nothing and so tidies nothing.
+  ASSERT_EQ(ReplaceStoryFile(dir.path, stories[1 - held]), 0);
   for (const auto& entry : std::filesystem::directory_iterator(dir.path)) {
     const std::string name = entry.path().filename().string();
     EXPECT_TRUE(name == "story.ini" || (name.rfind("story.ini.~", 0) == 0 && name.back() == '~')) << name;
