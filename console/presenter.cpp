@@ -111,7 +111,9 @@ void AppendGlyphs(std::string& out, const uint8_t* target, int from, int to, int
 }
 
 // The cursor once column c of row r is written: past it, or held in column 80.
-Cursor After(int r, int c) { return c < ScreenColumns ? Cursor{r, c + 1, false} : Cursor{r, ScreenColumns, true}; }
+Cursor After(int r, int c) {
+  return c < ScreenColumns ? Cursor{r, c + 1, false} : Cursor{r, ScreenColumns, true};
+}
 
 // The cheapest way from `from` to column q of row r: a move, or a move to a
 // column up to 8 before q and the target's glyphs from there written again,
@@ -207,7 +209,8 @@ void MakeChain(TargetRow& row, int r) {
     const int q = row.filled[i + 1];
     int reach = 0;
     row.chainStart[i + 1] = q;
-    if (q != row.filled[i] + 1) reach = ReachCost(After(r, row.filled[i]), r, q, row.bytesTo, &row.chainStart[i + 1]);
+    if (q != row.filled[i] + 1)
+      reach = ReachCost(After(r, row.filled[i]), r, q, row.bytesTo, &row.chainStart[i + 1]);
     row.chainRest[i] = reach + row.Width(q) + row.chainRest[i + 1];
   }
   row.chained = true;
@@ -277,7 +280,9 @@ void ScanRow(FrameRow& row, const TargetRow& target, const uint8_t* old, int r) 
 // cells' widths; a way that no cursor could make the cheapest is left out.
 void MakeWays(RowWays& ways, const FrameRow& row, TargetRow& target, int r, bool screenEnd) {
   ways.count = 0;
-  int bound = 1 << 30;  // no way costing this much or more from where it starts can be taken
+  // A way whose bytes from its first column on come to bound or more is never
+  // taken: an earlier way costs at most bound from any cursor.
+  int bound = 1 << 30;
   auto add = [&](const RowWay& way) {
     bound = std::min(bound, way.rest + CursorPositionLength(r, way.first));
     // Ways that reach the same column first differ by their rest alone.
@@ -289,7 +294,8 @@ void MakeWays(RowWays& ways, const FrameRow& row, TargetRow& target, int r, bool
     ways.way[ways.count++] = way;
   };
   const int m = row.changedCount;
-  if (!screenEnd) add({0, row.changedCols[0], row.writeCost[m], 0, m, After(r, row.changedCols[m - 1]), false});
+  if (!screenEnd)
+    add({0, row.changedCols[0], row.writeCost[m], 0, m, After(r, row.changedCols[m - 1]), false});
   const int erase = static_cast<int>(screenEnd ? EraseToScreenEnd.size() : EraseToLineEnd.size());
   const int lastAt = screenEnd ? ScreenColumns : row.lastBlanking;
   const uint8_t* cells = target.cells;
@@ -299,16 +305,21 @@ void MakeWays(RowWays& ways, const FrameRow& row, TargetRow& target, int r, bool
     if (!IsBlank(cells[e - 1]) || (e > 1 && IsBlank(cells[e - 2]))) continue;
     const int o = order++;
     while (before < m && row.changedCols[before] < e) ++before;
-    for (; i < target.filledCount && target.filled[i] < e; ++i) filledBefore += target.Width(target.filled[i]);
+    for (; i < target.filledCount && target.filled[i] < e; ++i)
+      filledBefore += target.Width(target.filled[i]);
     // Every non-blank cell after the erase is written.
     if ((before ? row.writeCost[before] : 0) + erase + target.filledBytes - filledBefore >= bound) continue;
     RowWay way{o, before ? row.changedCols[0] : e, erase, e, before, {r, e, false}, false};
     int start;
-    if (before) way.rest += row.writeCost[before] + ReachCost(After(r, row.changedCols[before - 1]), r, e, target.bytesTo, &start);
+    if (before) {
+      const Cursor after = After(r, row.changedCols[before - 1]);
+      way.rest += row.writeCost[before] + ReachCost(after, r, e, target.bytesTo, &start);
+    }
     if (i < target.filledCount) {
       if (!target.chained) MakeChain(target, r);
       int q = target.filled[i];
-      way.rest += ReachCost(Cursor{r, e, false}, r, q, target.bytesTo, &start) + target.Width(q) + target.chainRest[i];
+      way.rest += ReachCost(Cursor{r, e, false}, r, q, target.bytesTo, &start);
+      way.rest += target.Width(q) + target.chainRest[i];
       way.end = After(r, target.filled[target.filledCount - 1]);
     } else {
       way.heldEnd = before == 0 && e == ScreenColumns;
@@ -349,7 +360,8 @@ struct RowWriter {
 
   void Flush() {
     if (pendingFrom < pendingTo)
-      AppendGlyphs(out, target.cells, pendingFrom, pendingTo, target.bytesTo[pendingTo - 1] - target.bytesTo[pendingFrom - 1]);
+      AppendGlyphs(out, target.cells, pendingFrom, pendingTo,
+                   target.bytesTo[pendingTo - 1] - target.bytesTo[pendingFrom - 1]);
     pendingFrom = pendingTo = 0;
   }
   void Glyphs(int from, int to) {
@@ -371,10 +383,6 @@ struct RowWriter {
     Glyphs(start, q);
     // A column-80 cursor reached without a move may still hold a pending wrap.
     cursor = {r, q, cursor.pinned && q == ScreenColumns && start == q};
-  }
-  void Write(int c) {
-    Glyphs(c, c + 1);
-    cursor = After(r, c);
   }
   void Erase(std::string_view erase) {
     Flush();
@@ -676,7 +684,8 @@ void AppendFrame(std::string& out, ShownFrame& shown, const Screen& model, Frame
   } else {
     const int eraseAt = kind == EraseWithin ? bestPlan - planCount : rows;  // the row erasing the screen
     const bool planned = order == topDown;
-    for (int i = 0; i < changedRows && order[i] < eraseAt; ++i) SendChanged(out, f, order[i], cursor, false, planned);
+    for (int i = 0; i < changedRows && order[i] < eraseAt; ++i)
+      SendChanged(out, f, order[i], cursor, false, planned);
     if (eraseAt < rows) {
       SendChanged(out, f, eraseAt, cursor, true, false);
       SendErasedFrom(out, f, eraseAt + 1, cursor);
@@ -687,7 +696,8 @@ void AppendFrame(std::string& out, ShownFrame& shown, const Screen& model, Frame
     cursor = {f.targetRow, f.targetColumn, cursor.pinned && f.targetColumn == ScreenColumns};
   }
   for (int t = 0; t < rows; ++t)
-    if (!f.row[t].identical) std::memcpy(shown.cells[t].data(), model.cells[view.firstRow - 1 + t].data(), ScreenColumns);
+    if (!f.row[t].identical)
+      std::memcpy(shown.cells[t].data(), model.cells[view.firstRow - 1 + t].data(), ScreenColumns);
   shown.row = cursor.row;
   shown.column = cursor.column;
   shown.pinned = cursor.pinned;

@@ -44,7 +44,9 @@ void Change(Screen& s, std::mt19937& random) {
       s.cells[row - 1].fill(' ');
       Put(s, row, 1 + random() % 3, Words(random, random() % 78));
       break;
-    case 3: for (int c = column; c <= ScreenColumns; ++c) s.cells[row - 1][c - 1] = random() % 2 ? ' ' : 0; break;
+    case 3:  // the rest of a row blank, as spaces or zeros
+      for (int c = column; c <= ScreenColumns; ++c) s.cells[row - 1][c - 1] = random() % 2 ? ' ' : 0;
+      break;
     case 4: for (int r = row; r <= ScreenRows; ++r) s.cells[r - 1].fill(' '); break;
     case 5: s.cells[row - 1].fill(static_cast<uint8_t>(random() % 3 ? '\xdb' : 'x')); break;  // no blank left
     case 6:  // a new screen of text
@@ -54,7 +56,9 @@ void Change(Screen& s, std::mt19937& random) {
       }
       break;
     case 7: s.cells[row - 1][ScreenColumns - 1] = static_cast<uint8_t>(random() % 2 ? 'z' : ' '); break;
-    case 8: s.cells[row - 1][column - 1] = s.cells[row - 1][column - 1] == 0 ? ' ' : 0; break;  // blank for blank
+    case 8:  // a blank for the other kind of blank
+      s.cells[row - 1][column - 1] = s.cells[row - 1][column - 1] == 0 ? ' ' : 0;
+      break;
     default: break;
   }
 }
