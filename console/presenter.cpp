@@ -228,9 +228,11 @@ struct RowWay {
   bool heldEnd;    // ends where it erased, in column 80: held there when the cursor came held
 };
 
+// A blank stretch starts at most in every other column: 40 erase points and
+// the way without one.
 struct RowWays {
   int count;
-  RowWay way[ScreenColumns + 1];
+  RowWay way[ScreenColumns / 2 + 1];
 };
 
 // One row of the view in this frame, against what the terminal shows.

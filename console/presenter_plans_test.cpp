@@ -128,3 +128,42 @@ TEST(PresenterPlans, CursorHeldInColumnEightyAsInTheFullSearch) {
     ASSERT_EQ(out, reference);
   }
 }
+
+// Rows of single glyphs between single blanks have the most erase points a
+// row can have, 40: every one of them is weighed as the full search does.
+TEST(PresenterPlans, EveryOtherColumnBlankAsInTheFullSearch) {
+  std::mt19937 random(40);
+  for (int i = 0; i < 200; ++i) {
+    SCOPED_TRACE(i);
+    Screen before, after;
+    for (int r = 1; r <= ScreenRows; ++r) {
+      for (int c = 1; c <= ScreenColumns; ++c) {
+        before.cells[r - 1][c - 1] = random() % 3 ? 'a' + random() % 3 : ' ';
+        after.cells[r - 1][c - 1] = c % 2 ? 'a' + random() % 3 : ' ';
+      }
+      if (random() % 3 == 0) after.cells[r - 1].fill(' ');
+    }
+    if (i % 2) {
+      // One row as it was but for its last glyph: each of its 40 erase points
+      // is a way of its own for an erase of the screen from it.
+      const int r = 1 + random() % ScreenRows;
+      for (int below = r; below <= ScreenRows; ++below) before.cells[below - 1].fill(' ');
+      before.cells[r - 1] = after.cells[r - 1];
+      before.cells[r - 1][ScreenColumns - 1] = 'x';
+      after = before;
+      after.cells[r - 1][ScreenColumns - 1] = ' ';
+    }
+    after.row = 1 + random() % ScreenRows;
+    after.column = 1 + random() % ScreenColumns;
+    after.cursorVisible = true;
+    ShownFrame shown, expected;
+    SetFrameCleared(shown);
+    std::string first;
+    AppendFrame(first, shown, before);
+    expected = shown;
+    std::string out, reference;
+    AppendFrame(out, shown, after);
+    presenter_reference::AppendFrame(reference, expected, after);
+    ASSERT_EQ(out, reference);
+  }
+}
