@@ -5,15 +5,35 @@
 #include "console/write_all.h"
 #include "report/exit_status.h"
 
+namespace {
+
+// A reader that went away (seikkailu map | head) is no reason to die unseen:
+// while one lives, a closed pipe gives EPIPE rather than ending the process,
+// so the failure can be told.
+class PipeSignalIgnored {
+ public:
+  PipeSignalIgnored() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGPIPE, &ignore, &former_);
+  }
+  ~PipeSignalIgnored() { sigaction(SIGPIPE, &former_, nullptr); }
+  PipeSignalIgnored(const PipeSignalIgnored&) = delete;
+  PipeSignalIgnored& operator=(const PipeSignalIgnored&) = delete;
+
+ private:
+  struct sigaction former_ {};
+};
+
+}  // namespace
+
 int FinishCommand(const CommandOutput& output, int outFd, int errFd) {
-  // A reader that went away (seikkailu map | head) is no reason to die unseen.
-  struct sigaction ignore {}, former {};
-  ignore.sa_handler = SIG_IGN;
-  sigaction(SIGPIPE, &ignore, &former);
-  // A closed pipe then gives EPIPE rather than ending the process, so the
-  // failure can be told; any failure to take the output fails the command.
-  const bool written = WriteAll(outFd, output.out) == 0;
-  sigaction(SIGPIPE, &former, nullptr);
+  // Any failure to take the output fails the command.
+  bool written;
+  {
+    const PipeSignalIgnored ignored;
+    written = WriteAll(outFd, output.out) == 0 && !output.outFailed;
+  }
   // Standard error has nowhere left to tell its own failure.
   WriteAll(errFd, output.err);
   if (!written) {
@@ -21,4 +41,13 @@ int FinishCommand(const CommandOutput& output, int outFd, int errFd) {
     return CannotRunStatus;
   }
   return output.status;
+}
+
+int FinishStreamedCommand(const std::function<CommandOutput(const PageSink&)>& command, int outFd, int errFd) {
+  CommandOutput output;
+  {
+    const PipeSignalIgnored ignored;
+    output = command([outFd](std::string_view piece) { return WriteAll(outFd, piece) == 0; });
+  }
+  return FinishCommand(output, outFd, errFd);
 }

@@ -70,7 +70,10 @@ int main(int argc, char** argv) {
     case CommandKind::Check: return Finish(CheckCommand(line.file));
     case CommandKind::Recover: return Finish(RecoverCommand("."));
     case CommandKind::Map: return Finish(MapCommand(line.file));
-    case CommandKind::Html: return Finish(HtmlCommand(line.file, line.title));
+    case CommandKind::Html:
+      return FinishStreamedCommand(
+          [&line](const PageSink& out) { return HtmlCommand(line.file, line.title, out); }, STDOUT_FILENO,
+          STDERR_FILENO);
     case CommandKind::Twee: return Finish(TweeCommand(line.file, line.title));
     case CommandKind::Import: return Finish(ImportCommand(line.file));
     case CommandKind::Proof: return Finish(ProofCommand(line.file));

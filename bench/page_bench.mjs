@@ -7,7 +7,10 @@
 //                 links that scroll to their place
 //   first paint:  the page's first paint against that of a bare page of
 //                 place 1 alone, and beside it against the bare page of
-//                 all places, which has as many texts to read as the page
+//                 all places, which has as many texts to read as the page;
+//                 and the bare page of place 1 with the page's Twine data
+//                 after it, hidden as on the page, against the bare page
+//                 alone: what the bytes that every page must carry cost
 //
 // The story is the largest the program holds: 500 places with five choices
 // each, every text 60 characters and no two alike, no notices. The pages
@@ -81,6 +84,11 @@ const barePath = path.join(scratch, 'bare.html');
 fs.writeFileSync(barePath, barePage(story));
 const bareOnePath = path.join(scratch, 'bare-one.html');
 fs.writeFileSync(bareOnePath, barePage(story.slice(0, 1)));
+const realPage = fs.readFileSync(realPath, 'utf8');
+const twineData = realPage.slice(realPage.indexOf('<tw-storydata'),
+                                 realPage.indexOf('</tw-storydata>') + '</tw-storydata>\n'.length);
+const bareDataPath = path.join(scratch, 'bare-one-data.html');
+fs.writeFileSync(bareDataPath, barePage(story.slice(0, 1)).replace('</main>', '</main>' + twineData));
 const url = (p) => pathToFileURL(p).href;
 const pageBytes = fs.statSync(realPath).size, bareBytes = fs.statSync(barePath).size;
 
@@ -129,7 +137,7 @@ await real.goto(url(realPath) + '#1', { waitUntil: 'load' });
 const bare = await browser.newPage();
 await bare.goto(url(barePath) + '#1', { waitUntil: 'load' });
 const change = { real: [], bare: [], ratio: [] };
-const paint = { real: [], bare: [], ratio: [], all: [], allRatio: [] };
+const paint = { real: [], bare: [], ratio: [], all: [], allRatio: [], data: [], dataRatio: [] };
 const ChangesPerTurn = 200;
 for (let turn = 0; turn < turns; turn++) {
   const r = await placeChanges(real, '#place button.choice', ChangesPerTurn);
@@ -140,6 +148,8 @@ for (let turn = 0; turn < turns; turn++) {
   paint.real.push(pr); paint.bare.push(pb); paint.ratio.push(pr / pb);
   const pa = await firstPaint(url(barePath));
   paint.all.push(pa); paint.allRatio.push(pr / pa);
+  const pd = await firstPaint(url(bareDataPath));
+  paint.data.push(pd); paint.dataRatio.push(pd / pb);
 }
 await browser.close();
 fs.rmSync(scratch, { recursive: true, force: true });
@@ -152,3 +162,5 @@ console.log(`place change: page ${ms(median(change.real))} ms, bare page ${ms(me
 console.log(`first paint:  page ${ms(median(paint.real))} ms, bare one-place page ${ms(median(paint.bare))} ms: ` +
             `${median(paint.ratio).toFixed(2)}x (aim 1.2x)`);
 console.log(`              bare page of all places ${ms(median(paint.all))} ms: ${median(paint.allRatio).toFixed(2)}x`);
+console.log(`              bare one-place page with the page's Twine data (${Math.round(twineData.length / 1000)} kB), ` +
+            `hidden: ${ms(median(paint.data))} ms: ${median(paint.dataRatio).toFixed(2)}x the bare one-place page`);

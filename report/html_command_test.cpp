@@ -76,6 +76,45 @@ TEST(CommandOutputTest, AFailedWriteOfTheOutputIsAFailure) {
   close(full);
 }
 
+// The page streamed to standard output: the same bytes as the page made
+// whole, and a failed write of any piece fails the command.
+TEST(HtmlCommandTest, TheStreamedPageIsThePageAndAFailedWriteFailsIt) {
+  StoryDir dir;
+  std::string story;
+  for (int p = 1; p <= 30; ++p) {
+    story += "Paikka " + std::to_string(p) + "\r\n" + std::string(9000, 'a') + "\r\n 1 \r\nx\r\nPaikka 1\r\n\r\n";
+  }
+  dir.Write(story, "big.ini");
+  const CommandOutput whole = HtmlCommand(dir.File("big.ini"));
+  ASSERT_EQ(whole.status, CleanStatus);
+  std::string streamed;
+  size_t pieces = 0;
+  const CommandOutput output = HtmlCommand(dir.File("big.ini"), "", [&](std::string_view piece) {
+    streamed += piece;
+    ++pieces;
+    return true;
+  });
+  EXPECT_EQ(output.out, "");
+  EXPECT_FALSE(output.outFailed);
+  EXPECT_EQ(streamed, whole.out);
+  EXPECT_GT(pieces, 1u);
+
+  int full = open("/dev/full", O_WRONLY);
+  ASSERT_GE(full, 0);
+  int pipeFds[2];
+  ASSERT_EQ(pipe(pipeFds), 0);
+  const std::string file = dir.File("big.ini");
+  EXPECT_EQ(FinishStreamedCommand([&](const PageSink& out) { return HtmlCommand(file, "", out); }, full,
+                                  pipeFds[1]),
+            CannotRunStatus);
+  close(pipeFds[1]);
+  char buffer[100] = {};
+  ssize_t n = read(pipeFds[0], buffer, sizeof buffer - 1);
+  EXPECT_EQ(std::string(buffer, n > 0 ? n : 0), "seikkailu: standard output: write failed\n");
+  close(pipeFds[0]);
+  close(full);
+}
+
 struct SmallStory {
   SmallStory() {
     PlaceAt(*story, 1).name = "Piha";

@@ -1,6 +1,8 @@
 #include "report/page_text.h"
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "console/cp437.h"
 
@@ -115,4 +117,102 @@ std::string ScriptJsonString(std::string_view utf8) {
   }
   text += '"';
   return text;
+}
+
+namespace {
+
+// What one code page 437 byte becomes on the page, padded so that it can be
+// stored as one word.
+struct PageBytes {
+  uint8_t size = 0;
+  char bytes[8] = {};
+};
+
+struct PageTable {
+  PageBytes of[256];
+};
+
+PageTable MakeTable(std::string (*convert)(std::string_view), size_t quotes) {
+  PageTable table;
+  for (int b = 0; b < 256; ++b) {
+    const std::string text = convert(Cp437ToUtf8(std::string(1, static_cast<char>(b))));
+    const std::string_view inner = std::string_view(text).substr(quotes, text.size() - 2 * quotes);
+    table.of[b].size = static_cast<uint8_t>(inner.size());
+    inner.copy(table.of[b].bytes, inner.size());
+  }
+  return table;
+}
+
+std::string JsonLiteral(std::string_view utf8) { return ScriptJsonString(utf8); }
+std::string HtmlOnly(std::string_view utf8) { return HtmlText(utf8); }
+
+constexpr uint64_t Ones = 0x0101010101010101u;
+constexpr uint64_t Highs = 0x8080808080808080u;
+
+// The high bit of each zero byte of v. Borrows run upwards only, so the
+// lowest byte flagged is always a zero byte; bytes above it may be flagged
+// falsely, which the scans below never rely on.
+inline uint64_t ZeroBytes(uint64_t v) { return (v - Ones) & ~v & Highs; }
+
+// Bytes outside printable ASCII: below 0x20, or 0x7f and above.
+inline uint64_t NotPrintable(uint64_t w) {
+  return ((w - 0x20 * Ones) & ~w & Highs) | ((w | (w + Ones)) & Highs);
+}
+
+// Bytes of & ' (0x26 0x27), " and < > (0x3c 0x3e): those HTML escapes.
+inline uint64_t HtmlSpecial(uint64_t w) {
+  return NotPrintable(w) | ZeroBytes((w ^ 0x26 * Ones) & 0xfe * Ones) | ZeroBytes(w ^ 0x22 * Ones) |
+         ZeroBytes((w ^ 0x3c * Ones) & 0xfd * Ones);
+}
+
+// Those, and the backslash: what a JSON string escapes.
+inline uint64_t JsonSpecial(uint64_t w) { return HtmlSpecial(w) | ZeroBytes(w ^ 0x5c * Ones); }
+
+// Eight bytes with the first of them lowest.
+inline uint64_t Word(const char* at) {
+  uint64_t w;
+  std::memcpy(&w, at, 8);
+  if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+  return w;
+}
+
+template <uint64_t (*Special)(uint64_t)>
+char* WriteCp437(char* out, std::string_view bytes, const PageTable& table) {
+  const char* in = bytes.data();
+  size_t i = 0;
+  const size_t n = bytes.size();
+  while (n - i >= 8) {
+    const uint64_t special = Special(Word(in + i));
+    std::memcpy(out, in + i, 8);
+    if (special == 0) {
+      out += 8;
+      i += 8;
+      continue;
+    }
+    const size_t plain = static_cast<size_t>(std::countr_zero(special)) / 8;
+    out += plain;
+    i += plain;
+    const PageBytes& page = table.of[static_cast<uint8_t>(in[i])];
+    std::memcpy(out, page.bytes, 8);
+    out += page.size;
+    ++i;
+  }
+  for (; i < n; ++i) {
+    const PageBytes& page = table.of[static_cast<uint8_t>(in[i])];
+    std::memcpy(out, page.bytes, 8);
+    out += page.size;
+  }
+  return out;
+}
+
+}  // namespace
+
+char* WriteCp437Html(char* out, std::string_view bytes) {
+  static const PageTable table = MakeTable(HtmlOnly, 0);
+  return WriteCp437<HtmlSpecial>(out, bytes, table);
+}
+
+char* WriteCp437Json(char* out, std::string_view bytes) {
+  static const PageTable table = MakeTable(JsonLiteral, 1);
+  return WriteCp437<JsonSpecial>(out, bytes, table);
 }

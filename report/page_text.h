@@ -24,4 +24,15 @@ std::string HtmlText(std::string_view utf8);
 // REQUIRES: utf8 is valid UTF-8.
 std::string ScriptJsonString(std::string_view utf8);
 
+// Code page 437 bytes written at out straight as the page's UTF-8, escaped:
+// WriteCp437Html as HtmlText(Cp437ToUtf8(bytes)), WriteCp437Json as
+// ScriptJsonString(Cp437ToUtf8(bytes)) without its quotes. Plain runs are
+// found eight bytes at a time and copied whole; each other byte comes from a
+// table. Returns the end of what was written.
+// REQUIRES: out has room for MaxPageBytesPerByte * bytes.size() + 8 bytes
+// (the routines may store up to 8 bytes past the end they return).
+inline constexpr size_t MaxPageBytesPerByte = 6;
+char* WriteCp437Html(char* out, std::string_view bytes);
+char* WriteCp437Json(char* out, std::string_view bytes);
+
 #endif  // SEIKKAILU_REPORT_PAGE_TEXT_H_

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "console/cp437.h"
@@ -52,6 +53,36 @@ TEST(PageTextTest, EveryByteAloneAndAmidPlainText) {
   EXPECT_EQ(ScriptJsonString(plain + "\xc2\x85" + plain + "\xe2\x80\xa8"),
             "\"" + plain + "\\u0085" + plain + "\\u2028\"");
   EXPECT_EQ(ScriptJsonString("\xc2\xa0\xe2\x80\xa0"), "\"\xc2\xa0\xe2\x80\xa0\"");
+}
+
+std::string ViaWriter(char* (*write)(char*, std::string_view), std::string_view bytes) {
+  std::string out(MaxPageBytesPerByte * bytes.size() + 8, '\0');
+  out.resize(static_cast<size_t>(write(out.data(), bytes) - out.data()));
+  return out;
+}
+
+// The word-at-a-time writers against the routines they stand for: every
+// byte at every place of a word and after plain runs of each length, then
+// random texts of every byte.
+TEST(PageTextTest, WritersGiveWhatTheRoutinesTheyJoinGive) {
+  auto expectSame = [](const std::string& bytes) {
+    const std::string utf8 = Cp437ToUtf8(bytes);
+    const std::string json = ScriptJsonString(utf8);
+    EXPECT_EQ(ViaWriter(WriteCp437Html, bytes), HtmlText(utf8));
+    EXPECT_EQ(ViaWriter(WriteCp437Json, bytes), json.substr(1, json.size() - 2));
+  };
+  for (int b = 0; b < 256; ++b) {
+    for (size_t before = 0; before < 18; ++before) {
+      expectSame(std::string(before, 'a') + static_cast<char>(b) + "bcdefghij");
+      expectSame(std::string(before, '\x84') + static_cast<char>(b) + std::string(before, static_cast<char>(b)));
+    }
+  }
+  std::mt19937 random(99);
+  for (int round = 0; round < 2000; ++round) {
+    std::string bytes(random() % 40, '\0');
+    for (char& byte : bytes) byte = static_cast<char>(random() % 3 == 0 ? random() % 256 : 'a' + random() % 26);
+    expectSame(bytes);
+  }
 }
 
 std::string Hex(std::string_view text) {

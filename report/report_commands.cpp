@@ -92,10 +92,22 @@ CommandOutput MapCommand(const std::string& path) {
 }
 
 CommandOutput HtmlCommand(const std::string& path, const std::string& title) {
+  std::string page;
+  CommandOutput output = HtmlCommand(path, title, [&page](std::string_view piece) {
+    page += piece;
+    return true;
+  });
+  output.out = std::move(page);
+  return output;
+}
+
+CommandOutput HtmlCommand(const std::string& path, const std::string& title, const PageSink& out) {
   const StoryInput input = ReadStoryInput(path);
   if (input.outcome != InputOutcome::Loaded) return NotLoaded(path, input);
   const StoryPlace place = PlaceOfStory(path, title);
-  return {WebPage(*input.story, place.title, place.ifid), "", CleanStatus};
+  CommandOutput output{"", "", CleanStatus};
+  output.outFailed = !WriteWebPage(*input.story, place.title, place.ifid, out);
+  return output;
 }
 
 CommandOutput TweeCommand(const std::string& path, const std::string& title) {

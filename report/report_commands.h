@@ -7,10 +7,13 @@
 
 #include <string>
 
+#include "report/web_page.h"
+
 struct CommandOutput {
   std::string out;  // for stdout
   std::string err;  // for stderr
   int status = 0;
+  bool outFailed = false;  // a command that streamed out: a piece was refused
 };
 
 // The check report on out, one finding a line, then the summary; status
@@ -31,6 +34,10 @@ CommandOutput MapCommand(const std::string& path);
 // Its title and IFID are those of TweeCommand, and it embeds the same
 // passages as Twine 2 HTML, which its player reads.
 CommandOutput HtmlCommand(const std::string& path, const std::string& title = "");
+
+// The same, with the page handed to out in pieces as it is made (never held
+// whole) instead of on the result's out; outFailed when out refused one.
+CommandOutput HtmlCommand(const std::string& path, const std::string& title, const PageSink& out);
 
 // The story as Twee 3 (TweeText) on out. title empty: the name of the
 // folder that holds the file. Findings on err as "FILE:LINE: warning: ...";

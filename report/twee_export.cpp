@@ -78,13 +78,6 @@ struct Builder {
                        "\"->\" or ends in \"]\"); it is written as it is");
   }
 
-  std::string NoticeName(int p, int c) {
-    std::string name = "Ilmoitus " + std::to_string(p) + "." + std::to_string(c);
-    std::string unique = name;
-    for (int n = 2; placeNames.count(unique); ++n) unique = name + " (" + std::to_string(n) + ")";
-    return unique;
-  }
-
   void Place(int p) {
     const ::Place& place = PlaceAt(story, p);
     const std::string what = PlaceWhat(story, p);
@@ -116,7 +109,7 @@ struct Builder {
     for (int c = 1; c <= ChoicesOf(place); ++c) {
       const Choice& choice = ChoiceAt(place, c);
       const std::string which = ChoiceWhat(story, p, c);
-      if (choice.target.empty() || FirstSlotNamed(names, choice.target) == 0) {
+      if (!ChoiceExported(names, choice)) {
         Warn(p, c, which + " leads to " + QuotedText(choice.target) +
                        (choice.target.empty() ? ", an empty target" : ", which no place has") +
                        "; it is left out of the Twee export");
@@ -132,7 +125,7 @@ struct Builder {
       std::string leadsTo = target;
       if (!choice.notice.empty()) {
         TweePassage notice;
-        notice.name = NoticeName(p, c);
+        notice.name = NoticePassageName(p, c, placeNames);
         notice.notice = true;
         notice.slot = p;
         notice.choice = c;
@@ -162,14 +155,31 @@ struct Builder {
 
 }  // namespace
 
+bool ChoiceExported(const NameIndex& names, const Choice& choice) {
+  return !choice.target.empty() && FirstSlotNamed(names, choice.target) != 0;
+}
+
+std::unordered_set<std::string> PlaceNamesUtf8(const Story& story) {
+  std::unordered_set<std::string> names;
+  for (int p = 1; p <= MaxPlaces; ++p) {
+    const StoryText& name = PlaceAt(story, p).name;
+    if (!name.empty()) names.insert(Cp437ToUtf8(name));
+  }
+  return names;
+}
+
+std::string NoticePassageName(int p, int c, const std::unordered_set<std::string>& placeNames) {
+  std::string name = "Ilmoitus " + std::to_string(p) + "." + std::to_string(c);
+  std::string unique = name;
+  for (int n = 2; placeNames.count(unique); ++n) unique = name + " (" + std::to_string(n) + ")";
+  return unique;
+}
+
 TweeStory BuildTweeStory(const Story& story) {
-  Builder b{story, IndexNames(story, MaxPlaces), {}, {}};
+  Builder b{story, IndexNames(story, MaxPlaces), {}, PlaceNamesUtf8(story)};
   int lastNamed = 0;
   for (int p = 1; p <= MaxPlaces; ++p) {
-    const ::Place& place = PlaceAt(story, p);
-    if (place.name.empty()) continue;
-    lastNamed = p;
-    b.placeNames.insert(Cp437ToUtf8(place.name));
+    if (!PlaceAt(story, p).name.empty()) lastNamed = p;
   }
   b.twee.startNamed = !PlaceAt(story, 1).name.empty();
   for (int p = 1; p <= MaxPlaces; ++p) {

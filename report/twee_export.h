@@ -13,9 +13,11 @@
 #define SEIKKAILU_REPORT_TWEE_EXPORT_H_
 
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "report/story_input.h"
+#include "story/name_index.h"
 #include "story/story.h"
 
 struct TweePassage {
@@ -45,6 +47,15 @@ struct TweeStory {
 inline constexpr char NoticeLinkText[] = "Jatketaan";
 
 TweeStory BuildTweeStory(const Story& story);
+
+// The rules BuildTweeStory lays the passages out by, for a writer that
+// walks the story itself: a choice is carried by a link when its target
+// names a place; the UTF-8 names of the named places; and the name of the
+// passage of choice c's notice in place p, "Ilmoitus P.C", with " (2)",
+// " (3)" ... after it while a place has that name.
+bool ChoiceExported(const NameIndex& names, const Choice& choice);
+std::unordered_set<std::string> PlaceNamesUtf8(const Story& story);
+std::string NoticePassageName(int p, int c, const std::unordered_set<std::string>& placeNames);
 
 // The story's IFID: an upper-case UUID of version-4 form made from a hash of
 // the file's canonical path and the title, so every export of the same file

@@ -1,6 +1,10 @@
 #include "report/web_page.h"
 
+#include <cstring>
+#include <memory>
+#include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "play/player_texts.h"
@@ -45,22 +49,41 @@ button[aria-disabled="true"]:hover { background: none; color: inherit; }
 // the choices, and a link to a passage tagged notice is a choice with that
 // notice, leading where the notice passage's link leads. A choice's slot is
 // the first slot its target names. Slots past the list are empty places.
+// Place 1's screen may come written with the page: then the script takes
+// its nodes over, and reads the story only once that screen is painted (or
+// when a key or a click needs it first).
 const char PageScript[] = R"js(
 (function () {
   'use strict';
-  var data = JSON.parse(document.getElementById('player').textContent);
-  var texts = data.texts;
   var MaxPlaces = 500, NameWidth = 74, HeadingWidth = 79;
-  var GoOnText = texts.goOn;
-  // A passage's text is read when its place is first shown, so that the
-  // first screen waits for the names only.
-  var passages = Object.create(null), byName = Object.create(null);
-  document.querySelectorAll('tw-storydata > tw-passagedata').forEach(function (e) {
-    var p = { name: e.getAttribute('name') || '', element: e, body: null,
-              notice: (' ' + (e.getAttribute('tags') || '') + ' ').indexOf(' notice ') >= 0 };
-    passages[e.getAttribute('pid')] = p;
-    if (!(p.name in byName)) byName[p.name] = p;
-  });
+  var texts, GoOnText, passages, byName, givenOf, names, slotOf;
+  var EmptyPlace = { name: '', description: '', choices: [] };
+  var places = [];  // each place read from its passage once it is wanted
+
+  // The player's data and the passages' names; a passage's text is read
+  // when its place is first shown.
+  function ready() {
+    if (texts) return;
+    var data = JSON.parse(document.getElementById('player').textContent);
+    texts = data.texts;
+    GoOnText = texts.goOn;
+    passages = Object.create(null);
+    byName = Object.create(null);
+    document.querySelectorAll('tw-storydata > tw-passagedata').forEach(function (e) {
+      var p = { name: e.getAttribute('name') || '', element: e, body: null,
+                notice: (' ' + (e.getAttribute('tags') || '') + ' ').indexOf(' notice ') >= 0 };
+      passages[e.getAttribute('pid')] = p;
+      if (!(p.name in byName)) byName[p.name] = p;
+    });
+    givenOf = data.places.map(function (entry) { return typeof entry === 'number' ? { p: entry } : entry; });
+    names = givenOf.map(function (given) {
+      var passage = passages[String(given.p)];
+      return passage ? passage.name : '';
+    });
+    slotOf = Object.create(null);
+    for (var n = MaxPlaces; n >= 1; n--) slotOf[' ' + (n <= names.length ? names[n - 1] : '')] = n;
+  }
+
   function textOf(p) {
     if (p.body === null) p.body = p.element.textContent;
     return p.body;
@@ -108,15 +131,6 @@ const char PageScript[] = R"js(
     });
   }
 
-  var EmptyPlace = { name: '', description: '', choices: [] };
-  var givenOf = data.places.map(function (entry) { return typeof entry === 'number' ? { p: entry } : entry; });
-  var names = givenOf.map(function (given) {
-    var passage = passages[String(given.p)];
-    return passage ? passage.name : '';
-  });
-  var slotOf = Object.create(null);
-  for (var n = MaxPlaces; n >= 1; n--) slotOf[' ' + (n <= names.length ? names[n - 1] : '')] = n;
-  var places = [];  // each place read from its passage once it is wanted
   var placeBox = document.getElementById('place');
   var promptBox = document.getElementById('prompt');
   var current = 0;
@@ -126,6 +140,7 @@ const char PageScript[] = R"js(
   var PassiveKeys = /^(Shift|Control|Alt|AltGraph|Meta|OS|Super|Hyper|Fn|FnLock|CapsLock|NumLock|ScrollLock|Dead|Process|Unidentified|ContextMenu|F[0-9]+)$/;
 
   function placeAt(n) {
+    ready();
     if (n < 1 || n > givenOf.length) return EmptyPlace;
     if (!places[n - 1]) {
       var given = givenOf[n - 1], passage = passages[String(given.p)];
@@ -220,6 +235,7 @@ const char PageScript[] = R"js(
   }
 
   function show(n) {
+    ready();
     current = n;
     goOn = null;
     var place = placeAt(n);
@@ -334,17 +350,220 @@ const char PageScript[] = R"js(
     if (b) take(Number(b.dataset.choice));
   });
 
+  // Place 1's screen as the page wrote it: its nodes are those show() fills.
+  var written = placeBox.querySelector('h1');
+  if (written) {
+    headings[0] = written;
+    headingShown = 0;
+    descriptionRow = placeBox.querySelector('p.description');
+    choiceList = placeBox.querySelector('ol.choices');
+    choiceItems = Array.prototype.slice.call(choiceList.children);
+    current = 1;
+  }
   window.addEventListener('hashchange', showAddressedPlace);
   showAddressedPlace();
+  if (written && headings[headingShown] === written) written.focus({ preventScroll: !scrolled });
+  // The frame after the first is painted.
+  requestAnimationFrame(function () { setTimeout(ready, 0); });
 })();
 )js";
+
+// The script's NameWidth: the characters of a name its heading shows.
+constexpr size_t FirstScreenNameWidth = 74;
 
 bool IsEmptySlot(const Place& place) {
   return place.name.empty() && place.description.empty() && ChoicesOf(place) == 0;
 }
 
-std::string JsonField(const char* name, std::string_view utf8) {
-  return std::string("\"") + name + "\":" + ScriptJsonString(utf8);
+// The page's bytes on their way to the sink: gathered in a buffer and handed
+// on in pieces of about 64 kB, story texts converted straight into it.
+class PageWriter {
+ public:
+  explicit PageWriter(const PageSink& sink) : sink_(sink), buffer_(new char[Capacity]) {}
+
+  void Put(std::string_view bytes) {
+    if (used_ + bytes.size() > Capacity) Flush();
+    if (bytes.size() > Capacity) {
+      Hand(bytes);
+      return;
+    }
+    std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
+    used_ += bytes.size();
+    if (used_ >= FlushAt) Flush();
+  }
+
+  // Code page 437 text as HTML text, or as a JSON string with its quotes.
+  void Html(std::string_view cp437) { Convert(cp437, WriteCp437Html); }
+  void Json(std::string_view cp437) {
+    Put("\"");
+    Convert(cp437, WriteCp437Json);
+    Put("\"");
+  }
+
+  bool Finish() {
+    Flush();
+    return !failed_;
+  }
+
+ private:
+  static constexpr size_t FlushAt = 64 * 1024;
+  static constexpr size_t Piece = 8 * 1024;  // of a text converted at once
+  static constexpr size_t Capacity = FlushAt + MaxPageBytesPerByte * Piece + 8;
+
+  void Convert(std::string_view cp437, char* (*write)(char*, std::string_view)) {
+    while (!cp437.empty()) {
+      const std::string_view piece = cp437.substr(0, Piece);
+      cp437.remove_prefix(piece.size());
+      if (used_ + MaxPageBytesPerByte * piece.size() + 8 > Capacity) Flush();
+      used_ = static_cast<size_t>(write(buffer_.get() + used_, piece) - buffer_.get());
+      if (used_ >= FlushAt) Flush();
+    }
+  }
+
+  void Flush() {
+    Hand({buffer_.get(), used_});
+    used_ = 0;
+  }
+
+  // Once the sink has refused a piece, the rest is dropped.
+  void Hand(std::string_view bytes) {
+    if (!failed_ && !bytes.empty()) failed_ = !sink_(bytes);
+  }
+
+  const PageSink& sink_;
+  std::unique_ptr<char[]> buffer_;
+  size_t used_ = 0;
+  bool failed_ = false;
+};
+
+// A choice of a place that its passage carries as a link: to its target, or
+// through the passage of its notice.
+struct LinkedChoice {
+  int choice = 0;
+  std::string noticeName;  // empty: no notice
+};
+
+// A named place's passage and the passages of its notices after it, as the
+// Twee export lays them out; pid is the place passage's.
+struct PlacePassages {
+  int slot = 0;
+  int pid = 0;
+  std::vector<LinkedChoice> links;
+};
+
+std::vector<PlacePassages> LayOutPassages(const Story& story) {
+  const NameIndex names = IndexNames(story, MaxPlaces);
+  const std::unordered_set<std::string> placeNames = PlaceNamesUtf8(story);
+  std::vector<PlacePassages> layout;
+  int pid = 1;
+  for (int p = 1; p <= MaxPlaces; ++p) {
+    const Place& place = PlaceAt(story, p);
+    if (place.name.empty()) continue;
+    PlacePassages passages{p, pid++, {}};
+    for (int c = 1; c <= ChoicesOf(place); ++c) {
+      const Choice& choice = ChoiceAt(place, c);
+      if (!ChoiceExported(names, choice)) continue;
+      LinkedChoice link{c, ""};
+      if (!choice.notice.empty()) {
+        link.noticeName = NoticePassageName(p, c, placeNames);
+        ++pid;
+      }
+      passages.links.push_back(std::move(link));
+    }
+    layout.push_back(std::move(passages));
+  }
+  return layout;
+}
+
+// The passage texts in UTF-8, as the Twee export writes them.
+std::string LinkMarkup(const Choice& choice, const LinkedChoice& link) {
+  return TwineLinkMarkup(Cp437ToUtf8(choice.text),
+                         link.noticeName.empty() ? Cp437ToUtf8(choice.target) : link.noticeName);
+}
+
+std::string PlacePassageText(const Place& place, const PlacePassages& passages) {
+  std::string text = Cp437ToUtf8(place.description);
+  if (!passages.links.empty()) {
+    if (!text.empty()) text += "\n\n";
+    for (size_t i = 0; i < passages.links.size(); ++i) {
+      text += (i > 0 ? "\n" : "") + LinkMarkup(ChoiceAt(place, passages.links[i].choice), passages.links[i]);
+    }
+  }
+  return text;
+}
+
+std::string NoticePassageText(const Choice& choice) {
+  return Cp437ToUtf8(choice.notice) + "\n\n" + TwineLinkMarkup(NoticeLinkText, Cp437ToUtf8(choice.target));
+}
+
+// The same texts, written to the page as HTML text without being built.
+void WriteLink(PageWriter& page, const Choice& choice, const LinkedChoice& link) {
+  if (choice.text.empty()) {
+    page.Put(HtmlText(LinkMarkup(choice, link)));
+    return;
+  }
+  page.Put("[[");
+  page.Html(choice.text);
+  page.Put("-&gt;");
+  if (link.noticeName.empty()) {
+    page.Html(choice.target);
+  } else {
+    page.Put(HtmlText(link.noticeName));
+  }
+  page.Put("]]");
+}
+
+// "<tw-passagedata pid=... name="; then, after the name, its other
+// attributes: its tags, and its tile laid out ten to a row.
+void StartPassageData(PageWriter& page, int pid) {
+  page.Put("<tw-passagedata pid=\"" + std::to_string(pid) + "\" name=\"");
+}
+
+void EndPassageAttributes(PageWriter& page, int pid, bool notice) {
+  const int k = pid - 1, column = k % 10, row = k / 10;
+  page.Put(std::string("\" tags=\"") + (notice ? "notice" : "") + "\" position=\"" +
+           std::to_string(100 + 150 * column) + "," + std::to_string(100 + 150 * row) + "\" size=\"100,100\">");
+}
+
+// The passages as Twine 2 HTML output: hidden, so only the player shows.
+// The story has no stylesheet or script of its own, so their elements are
+// left out (an empty inline style would still be checked by the policy).
+void WriteStoryData(PageWriter& page, const Story& story, const std::vector<PlacePassages>& layout,
+                    const std::string& title, const std::string& ifid) {
+  // Place 1 is the first passage; without a name it has none, and the
+  // story no start.
+  const bool startNamed = !PlaceAt(story, 1).name.empty();
+  page.Put("<tw-storydata name=\"" + HtmlText(title) + "\"" + (startNamed ? " startnode=\"1\"" : "") +
+           " creator=\"seikkailu\" ifid=\"" + ifid +
+           "\" zoom=\"1\" format=\"Harlowe\" format-version=\"3.3.9\" options=\"\" tags=\"\" hidden>\n");
+  for (const PlacePassages& passages : layout) {
+    const Place& place = PlaceAt(story, passages.slot);
+    StartPassageData(page, passages.pid);
+    page.Html(place.name);
+    EndPassageAttributes(page, passages.pid, false);
+    page.Html(place.description);
+    if (!passages.links.empty()) {
+      if (!place.description.empty()) page.Put("\n\n");
+      for (size_t i = 0; i < passages.links.size(); ++i) {
+        if (i > 0) page.Put("\n");
+        WriteLink(page, ChoiceAt(place, passages.links[i].choice), passages.links[i]);
+      }
+    }
+    page.Put("</tw-passagedata>\n");
+    int pid = passages.pid;
+    for (const LinkedChoice& link : passages.links) {
+      if (link.noticeName.empty()) continue;
+      const Choice& choice = ChoiceAt(place, link.choice);
+      StartPassageData(page, ++pid);
+      page.Put(HtmlText(link.noticeName));
+      EndPassageAttributes(page, pid, true);
+      page.Html(choice.notice);
+      page.Put("\n\n[[" + HtmlText(NoticeLinkText) + "-&gt;");
+      page.Html(choice.target);
+      page.Put("]]</tw-passagedata>\n");
+    }
+  }
+  page.Put("</tw-storydata>\n");
 }
 
 struct ReadChoice {
@@ -352,15 +571,16 @@ struct ReadChoice {
   bool operator==(const ReadChoice&) const = default;
 };
 
+// The UTF-8 text of the notice passage of that name, if one has it.
+using NoticeTexts = std::function<std::optional<std::string>(const std::string& name)>;
+
 // The choices the page's script reads from a place's passage.
-std::vector<ReadChoice> ChoicesRead(const TweePassage& passage,
-                                    const std::unordered_map<std::string, const TweePassage*>& notices) {
+std::vector<ReadChoice> ChoicesRead(const std::string& passageText, const NoticeTexts& notices) {
   std::vector<ReadChoice> choices;
-  for (const TwineLink& link : FindTwineLinks(passage.text)) {
-    auto notice = notices.find(link.target);
-    if (notice != notices.end()) {
-      const std::vector<TwineLink> on = FindTwineLinks(notice->second->text);
-      choices.push_back({link.text, on.empty() ? "" : on.front().target, PassageProse(notice->second->text)});
+  for (const TwineLink& link : FindTwineLinks(passageText)) {
+    if (const std::optional<std::string> notice = notices(link.target)) {
+      const std::vector<TwineLink> on = FindTwineLinks(*notice);
+      choices.push_back({link.text, on.empty() ? "" : on.front().target, PassageProse(*notice)});
     } else {
       choices.push_back({link.text, link.target, ""});
     }
@@ -368,9 +588,59 @@ std::vector<ReadChoice> ChoicesRead(const TweePassage& passage,
   return choices;
 }
 
+// Whether the script reads the description and the choices from the passage
+// as they are.
+struct PassageRead {
+  bool description = false;
+  bool choices = false;
+};
+
+// Whether a text holds any of [ ] | < > (or ~, which shares a test with
+// them): without these no text of a place can hold or end a link, or split
+// one other than where its markup does.
+bool MayHoldLinkSyntax(std::string_view text) {
+  size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    uint64_t w;
+    std::memcpy(&w, text.data() + i, 8);
+    constexpr uint64_t Ones = 0x0101010101010101u, Highs = 0x8080808080808080u;
+    auto zero = [](uint64_t v) { return (v - Ones) & ~v & Highs; };
+    if (zero(w ^ 0x5b * Ones) | zero(w ^ 0x5d * Ones) | zero((w ^ 0x3c * Ones) & 0xbd * Ones)) return true;
+  }
+  for (; i < text.size(); ++i) {
+    const char ch = text[i];
+    if (ch == '[' || ch == ']' || ch == '|' || ch == '<' || ch == '>' || ch == '~') return true;
+  }
+  return false;
+}
+
+bool BlankAtEitherEnd(std::string_view text) {
+  return !text.empty() && (text.front() == ' ' || text.back() == ' ');
+}
+
+// Where no text of the place holds link syntax (and code page 437 turns
+// every control byte, tab and line break included, into a glyph), the
+// passage is its description, its links each alone on a line, and the
+// notices' passages their notice and one link: the script reads back each
+// text but for the blanks that prose loses at either end, and a choice that
+// has no text or no link.
+std::optional<PassageRead> PlainPassageRead(const Place& place, const PlacePassages& passages) {
+  if (MayHoldLinkSyntax(place.description)) return std::nullopt;
+  PassageRead read{!BlankAtEitherEnd(place.description),
+                   static_cast<int>(passages.links.size()) == ChoicesOf(place)};
+  for (int c = 1; c <= ChoicesOf(place); ++c) {
+    const Choice& choice = ChoiceAt(place, c);
+    if (MayHoldLinkSyntax(choice.text) || MayHoldLinkSyntax(choice.target) || MayHoldLinkSyntax(choice.notice)) {
+      return std::nullopt;
+    }
+    if (choice.text.empty() || BlankAtEitherEnd(choice.notice)) read.choices = false;
+  }
+  return read;
+}
+
 // The page's data: the player's texts, and per slot the pid of its passage,
 // or what the passage cannot carry exactly beside it.
-std::string PlayerJson(const Story& story, const TweeStory& twee) {
+void WritePlayerJson(PageWriter& page, const Story& story, const std::vector<PlacePassages>& layout) {
   std::string json = "{\"texts\":{";
   for (size_t i = 0; i < PlayerTextTable.size(); ++i) {
     if (i > 0) json += ",";
@@ -378,72 +648,104 @@ std::string PlayerJson(const Story& story, const TweeStory& twee) {
             ScriptJsonString(Cp437ToUtf8(PlayerTextTable[i].cp437));
   }
   json += "},\"places\":[";
-  std::vector<int> pidOfSlot(MaxPlaces + 1, 0);
-  std::unordered_map<std::string, const TweePassage*> notices;
-  for (size_t k = 0; k < twee.passages.size(); ++k) {
-    const TweePassage& passage = twee.passages[k];
-    if (passage.notice) {
-      notices.emplace(passage.name, &passage);
-    } else {
-      pidOfSlot[passage.slot] = static_cast<int>(k) + 1;
+  page.Put(json);
+  std::vector<const PlacePassages*> ofSlot(MaxPlaces + 1, nullptr);
+  for (const PlacePassages& passages : layout) ofSlot[passages.slot] = &passages;
+  // The notice passages by name, made when a passage that is not plain
+  // needs them.
+  std::unordered_map<std::string, const Choice*> noticeChoices;
+  const NoticeTexts noticeText = [&](const std::string& name) -> std::optional<std::string> {
+    if (noticeChoices.empty()) {
+      for (const PlacePassages& passages : layout) {
+        for (const LinkedChoice& link : passages.links) {
+          if (!link.noticeName.empty()) {
+            noticeChoices.emplace(link.noticeName, &ChoiceAt(PlaceAt(story, passages.slot), link.choice));
+          }
+        }
+      }
     }
-  }
+    const auto found = noticeChoices.find(name);
+    if (found == noticeChoices.end()) return std::nullopt;
+    return NoticePassageText(*found->second);
+  };
   int last = MaxPlaces;
   while (last > 0 && IsEmptySlot(PlaceAt(story, last))) --last;
   for (int p = 1; p <= last; ++p) {
     const Place& place = PlaceAt(story, p);
-    const int pid = pidOfSlot[p];
-    std::vector<ReadChoice> wanted;
-    for (int c = 1; c <= ChoicesOf(place); ++c) {
-      const Choice& choice = ChoiceAt(place, c);
-      wanted.push_back({Cp437ToUtf8(choice.text), Cp437ToUtf8(choice.target), Cp437ToUtf8(choice.notice)});
+    const PlacePassages* passages = ofSlot[p];
+    const int pid = passages ? passages->pid : 0;
+    PassageRead read;
+    if (!passages) {
+      read = {place.description.empty(), ChoicesOf(place) == 0};
+    } else if (const std::optional<PassageRead> plain = PlainPassageRead(place, *passages)) {
+      read = *plain;
+    } else {
+      const std::string text = PlacePassageText(place, *passages);
+      std::vector<ReadChoice> wanted;
+      for (int c = 1; c <= ChoicesOf(place); ++c) {
+        const Choice& choice = ChoiceAt(place, c);
+        wanted.push_back({Cp437ToUtf8(choice.text), Cp437ToUtf8(choice.target), Cp437ToUtf8(choice.notice)});
+      }
+      read = {PassageProse(text) == Cp437ToUtf8(place.description), ChoicesRead(text, noticeText) == wanted};
     }
-    const std::string description = Cp437ToUtf8(place.description);
-    const TweePassage* passage = pid > 0 ? &twee.passages[static_cast<size_t>(pid) - 1] : nullptr;
-    const bool descriptionRead = passage ? PassageProse(passage->text) == description : description.empty();
-    const bool choicesRead = passage ? ChoicesRead(*passage, notices) == wanted : wanted.empty();
-    json += p > 1 ? ",\n" : "\n";
-    if (descriptionRead && choicesRead) {
-      json += std::to_string(pid);
+    page.Put(p > 1 ? ",\n" : "\n");
+    if (read.description && read.choices) {
+      page.Put(std::to_string(pid));
       continue;
     }
-    json += "{\"p\":" + std::to_string(pid);
-    if (!descriptionRead) json += "," + JsonField("description", description);
-    if (!choicesRead) {
-      json += ",\"choices\":[";
-      for (size_t c = 0; c < wanted.size(); ++c) {
-        if (c > 0) json += ",";
-        json += "{" + JsonField("text", wanted[c].text) + "," + JsonField("target", wanted[c].target) + "," +
-                JsonField("notice", wanted[c].notice) + "}";
-      }
-      json += "]";
+    page.Put("{\"p\":" + std::to_string(pid));
+    if (!read.description) {
+      page.Put(",\"description\":");
+      page.Json(place.description);
     }
-    json += "}";
+    if (!read.choices) {
+      page.Put(",\"choices\":[");
+      for (int c = 1; c <= ChoicesOf(place); ++c) {
+        const Choice& choice = ChoiceAt(place, c);
+        page.Put(c > 1 ? ",{\"text\":" : "{\"text\":");
+        page.Json(choice.text);
+        page.Put(",\"target\":");
+        page.Json(choice.target);
+        page.Put(",\"notice\":");
+        page.Json(choice.notice);
+        page.Put("}");
+      }
+      page.Put("]");
+    }
+    page.Put("}");
   }
-  json += "\n]}";
-  return json;
+  page.Put("\n]}");
 }
 
-// The passages as Twine 2 HTML output: hidden, so only the player shows.
-// The story has no stylesheet or script of its own, so their elements are
-// left out (an empty inline style would still be checked by the policy).
-// Tiles are laid out ten to a row, as Twine would show them.
-std::string StoryData(const TweeStory& twee, const std::string& title, const std::string& ifid) {
-  // Place 1 is the first passage; without a name it has none, and the
-  // story no start.
-  std::string html = "<tw-storydata name=\"" + HtmlText(title) + "\"" +
-                     (twee.startNamed ? " startnode=\"1\"" : "") + " creator=\"seikkailu\" ifid=\"" + ifid +
-                     "\" zoom=\"1\" format=\"Harlowe\" format-version=\"3.3.9\" options=\"\" tags=\"\" hidden>\n";
-  for (size_t k = 0; k < twee.passages.size(); ++k) {
-    const TweePassage& passage = twee.passages[k];
-    const size_t column = k % 10, row = k / 10;
-    html += "<tw-passagedata pid=\"" + std::to_string(k + 1) + "\" name=\"" + HtmlText(passage.name) +
-            "\" tags=\"" + (passage.notice ? "notice" : "") + "\" position=\"" + std::to_string(100 + 150 * column) +
-            "," + std::to_string(100 + 150 * row) + "\" size=\"100,100\">" + HtmlText(passage.text) +
-            "</tw-passagedata>\n";
+// Place 1's screen as the script draws it, so that it is painted before the
+// story's data is read: its heading, description, choices and prompt. A
+// place without choices waits for a key instead, and is left to the script.
+void WriteFirstScreen(PageWriter& page, const Story& story) {
+  const Place& place = PlaceAt(story, 1);
+  const int count = ChoicesOf(place);
+  if (count == 0) {
+    page.Put("<div id=\"place\"></div>\n<div id=\"prompt\" aria-live=\"polite\"></div>\n");
+    return;
   }
-  html += "</tw-storydata>\n";
-  return html;
+  // "-- name " and hyphens up to 79 characters; one glyph a byte.
+  const std::string_view name = std::string_view(place.name).substr(0, FirstScreenNameWidth);
+  page.Put("<div id=\"place\"><h1 tabindex=\"-1\"><span class=\"name\">-- ");
+  page.Html(name);
+  page.Put(" </span><span class=\"rule\" aria-hidden=\"true\">" + std::string(75 - name.size(), '-') +
+           "</span></h1><p class=\"description\">");
+  page.Html(place.description);
+  page.Put("</p><ol class=\"choices\">");
+  for (int c = 1; c <= count; ++c) {
+    page.Put("<li><button class=\"choice\" type=\"button\" data-choice=\"" + std::to_string(c) + "\"> " +
+             std::to_string(c) + ") ");
+    page.Html(ChoiceAt(place, c).text);
+    page.Put("</button></li>");
+  }
+  page.Put("</ol></div>\n<div id=\"prompt\" aria-live=\"polite\"><p class=\"prompt\">");
+  page.Html(PagePromptStart);
+  page.Put(count == 1 ? "1" : "1-" + std::to_string(count));
+  page.Html(PagePromptEnd);
+  page.Put("</p></div>\n");
 }
 
 std::string PageTitle(const Story& story) {
@@ -453,12 +755,13 @@ std::string PageTitle(const Story& story) {
 
 }  // namespace
 
-std::string WebPage(const Story& story, const std::string& title, const std::string& ifid) {
-  const TweeStory twee = BuildTweeStory(story);
+bool WriteWebPage(const Story& story, const std::string& title, const std::string& ifid, const PageSink& sink) {
+  const std::vector<PlacePassages> layout = LayOutPassages(story);
   const std::string policy = "default-src 'none'; script-src '" + CspHashSource(PageScript) +
                              "'; style-src '" + CspHashSource(PageStyle) +
                              "'; img-src data:; base-uri 'none'; form-action 'none'";
-  std::string page =
+  PageWriter page(sink);
+  page.Put(
       "<!DOCTYPE html>\n"
       "<html lang=\"fi\">\n"
       "<head>\n"
@@ -471,15 +774,25 @@ std::string WebPage(const Story& story, const std::string& title, const std::str
       "<style>" + PageStyle + "</style>\n"
       "</head>\n"
       "<body>\n"
-      "<main>\n"
-      "<div id=\"place\"></div>\n"
-      "<div id=\"prompt\" aria-live=\"polite\"></div>\n"
-      "<noscript><p>" + HtmlText(Cp437ToUtf8(PageNoScript)) + "</p></noscript>\n"
-      "</main>\n" +
-      StoryData(twee, title, ifid) +
-      "<script type=\"application/json\" id=\"player\">" + PlayerJson(story, twee) + "</script>\n"
-      "<script>" + PageScript + "</script>\n"
-      "</body>\n"
-      "</html>\n";
+      "<main>\n");
+  WriteFirstScreen(page, story);
+  page.Put("<noscript><p>" + HtmlText(Cp437ToUtf8(PageNoScript)) + "</p></noscript>\n"
+           "</main>\n");
+  WriteStoryData(page, story, layout, title, ifid);
+  page.Put("<script type=\"application/json\" id=\"player\">");
+  WritePlayerJson(page, story, layout);
+  page.Put("</script>\n"
+           "<script>" + std::string(PageScript) + "</script>\n"
+           "</body>\n"
+           "</html>\n");
+  return page.Finish();
+}
+
+std::string WebPage(const Story& story, const std::string& title, const std::string& ifid) {
+  std::string page;
+  WriteWebPage(story, title, ifid, [&page](std::string_view piece) {
+    page += piece;
+    return true;
+  });
   return page;
 }

@@ -499,3 +499,38 @@ test('nothing moves where reduced motion is asked for', async () => {
   assert.deepEqual(motion, { animations: 0, scroll: 'auto', transitions: 0 });
   await page.close();
 });
+
+test("place 1's screen written with the page is the one the script draws, before and after the story is read",
+     async () => {
+  const long = 'Pitk\x84 nimi '.repeat(9);
+  const stories = {
+    example: exampleUrl,
+    hostile: pageOf('first-hostile', storyFile([
+      [long + '<b>&amp;"\'', 'Kuvaus <i>&</i> "lainaus" \x01\x7f\xff ', [['Yksi <&>', long, ''], [' ', 'x', 'Huomio']]],
+      ['x', '', []],
+    ])),
+    oneChoice: pageOf('first-one', storyFile([['A', '', [['', 'A', '']]]])),
+    unnamed: pageOf('first-unnamed', storyFile([['', 'Ei nime\x84', [['Eteenp\x84in', 'B', '']]], ['B', '', []]])),
+  };
+  for (const [name, url] of Object.entries(stories)) {
+    const { page, seen } = await open(url);
+    const screen = () => page.evaluate(() => ({
+      html: document.getElementById('place').innerHTML + document.getElementById('prompt').innerHTML,
+      title: document.title,
+      focus: document.activeElement.tagName,
+    }));
+    const written = await screen();
+    assert.equal(written.focus, 'H1', name);
+    // Esc on place 1 draws it again from the story's data.
+    await page.keyboard.press('Escape');
+    assert.deepEqual(await screen(), written, name);
+    assert.equal(await hash(page), '#1', name);
+    assert.deepEqual(seen.pageErrors, [], name);
+    await page.close();
+  }
+  // Addressed to another place, the page shows that place and no trace of place 1.
+  const { page } = await open(exampleUrl + '#3');
+  await expectScreen(page, Example.shore, '#3');
+  assert.equal(await page.evaluate(() => document.querySelectorAll('#place h1').length), 1);
+  await page.close();
+});
