@@ -16,9 +16,14 @@ Each key is sent alone, after the screen has settled from the one before.
   a player place screen            target 300,000 instructions (one choice:
                                    its digit, the notice, a key, the next place)
 
-Usage: bench/key_cost_bench.py path/to/seikkailu [instructions|calls|both]
+With `repaint` (or `all`), a full repaint of present_bench's typical form
+against the plain row-by-row encoder beside it, in instructions under
+callgrind, from runs of N and 2N repaints of each (present_bench --repaints,
+found beside the program): target at most 2x.
+
+Usage: bench/key_cost_bench.py path/to/seikkailu [instructions|calls|both|repaint|all]
 """
-import fcntl, os, pty, select, struct, termios, shutil, sys, tempfile, time
+import fcntl, os, pty, select, struct, subprocess, termios, shutil, sys, tempfile, time
 
 DOWN, ESC, ENTER = b"\x1b[B", b"\x1b", b"\r"
 
@@ -119,6 +124,27 @@ SCENARIOS = [
 ]
 
 
+def repaint_cost(bench, kind, count, work):
+    """Instructions of present_bench --repaints kind count, the whole process."""
+    out_file = os.path.join(work, f"repaint-{kind}-{count}.out")
+    subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=" + out_file, bench, "--repaints",
+                    kind, str(count)], check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return instructions(out_file)
+
+
+def repaint(binary, work, n=1000):
+    bench = os.path.join(os.path.dirname(binary), "present_bench")
+    if not os.path.exists(bench) or not shutil.which("valgrind"):
+        print("full repaint: needs valgrind and present_bench beside the program", flush=True)
+        return
+    per = {}
+    for kind in ("full", "plain"):
+        per[kind] = (repaint_cost(bench, kind, 2 * n, work) - repaint_cost(bench, kind, n, work)) / n
+    ratio = per["full"] / per["plain"]
+    print(f"a full repaint in present_bench: {per['full']:,.0f} instructions against {per['plain']:,.0f} "
+          f"for the plain row-by-row encoder: {ratio:.2f}x (target 2x: {ratio / 2:.2f}x)", flush=True)
+
+
 def main():
     if len(sys.argv) < 2:
         sys.exit(__doc__)
@@ -126,6 +152,11 @@ def main():
     what = sys.argv[2] if len(sys.argv) > 2 else "both"
     work = tempfile.mkdtemp()
     try:
+        if what in ("repaint", "all"):
+            repaint(binary, work)
+            if what == "repaint":
+                return
+            what = "both"
         for name, args, setup, key, finish, n, target_ir, target_calls in SCENARIOS:
             results = {}
             kinds = []

@@ -76,17 +76,20 @@ ShownFrame BlankShown() {
   return shown;
 }
 
+// A full repaint, as after a resize: the frame is not known to be shown.
+size_t FullRepaint(const Screen& form) {
+  ShownFrame shown = BlankShown();
+  shown.known = false;
+  std::string out;
+  AppendFrame(out, shown, form);
+  benchmark::DoNotOptimize(out);
+  return out.size();
+}
+
 void BM_FullRepaint(benchmark::State& state) {
   Screen form = TypicalForm();
   size_t bytes = 0;
-  for (auto _ : state) {
-    ShownFrame shown = BlankShown();
-    shown.known = false;
-    std::string out;
-    AppendFrame(out, shown, form);
-    bytes = out.size();
-    benchmark::DoNotOptimize(out);
-  }
+  for (auto _ : state) bytes = FullRepaint(form);
   state.counters["bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_FullRepaint);
@@ -108,15 +111,17 @@ void AppendPlainFrame(std::string& out, const Screen& model) {
   if (model.cursorVisible) out += CursorOn;
 }
 
+size_t PlainRepaint(const Screen& form) {
+  std::string out;
+  AppendPlainFrame(out, form);
+  benchmark::DoNotOptimize(out);
+  return out.size();
+}
+
 void BM_PlainRepaint(benchmark::State& state) {
   Screen form = TypicalForm();
   size_t bytes = 0;
-  for (auto _ : state) {
-    std::string out;
-    AppendPlainFrame(out, form);
-    bytes = out.size();
-    benchmark::DoNotOptimize(out);
-  }
+  for (auto _ : state) bytes = PlainRepaint(form);
   state.counters["bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_PlainRepaint);
@@ -338,6 +343,18 @@ void BM_RunOfFrames(benchmark::State& state) {
 BENCHMARK(BM_RunOfFrames);
 
 int main(int argc, char** argv) {
+  // present_bench --repaints full|plain N: N repaints of the typical form and
+  // nothing else, for counting their instructions under callgrind (runs of N
+  // and 2N repaints differ by N repaints' work; key_cost_bench.py does it).
+  if (argc == 4 && std::string(argv[1]) == "--repaints") {
+    const bool full = std::string(argv[2]) == "full";
+    const long count = std::atol(argv[3]);
+    Screen form = TypicalForm();
+    size_t bytes = 0;
+    for (long i = 0; i < count; ++i) bytes = full ? FullRepaint(form) : PlainRepaint(form);
+    std::printf("%zu bytes a repaint\n", bytes);
+    return 0;
+  }
   PrintChanges("example story", RunSteps(ExampleStory()), ExampleStoryBytes);
   PrintChanges("maximal story", RunSteps(MaximalStory()), MaximalStoryBytes);
   std::printf("\n");

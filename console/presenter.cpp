@@ -76,217 +76,475 @@ int Move(std::string* out, const Cursor& from, int row, int column) {
   return vertical + horizontal;
 }
 
-enum class Erase { None, LineEnd, ScreenEnd };
-
-// One terminal row being brought to its model row: `old` is what it shows
-// (blank when an erase of the screen came first), `target` the model row.
-struct RowWork {
-  int row;
-  const uint8_t* old;
-  const uint8_t* target;
-  const int* widthBefore;  // UTF-8 bytes of target columns 1..c-1, for c = 0..80
+// The UTF-8 bytes of every cell's glyph, taken once from the code page table
+// and padded, so that a glyph is copied as four bytes and its length added.
+struct GlyphBytes {
+  char bytes[256][4];
+  uint8_t length[256];
 };
 
-// Fills widths (81 entries) for the target row; returns the bytes of its
-// non-blank glyphs.
-int PrepareWidths(int* widths, const uint8_t* target) {
-  int filled = 0;
-  widths[0] = 0;
-  for (int c = 0; c < ScreenColumns; ++c) {
-    int width = static_cast<int>(Cp437Glyph(target[c]).size());
-    widths[c + 1] = widths[c] + width;
-    if (!IsBlank(target[c])) filled += width;
-  }
-  return filled;
-}
-
-// Sends the row left to right: the changed cells, with an erase of the rest
-// of the row (or of the screen) at column `eraseAt` when that is not 0. Each
-// changed cell is reached by a move, or by writing the unchanged cells before
-// it again where that is shorter. Returns the cost, or -1 past `limit`.
-int SendRow(std::string* out, Cursor& cursor, const RowWork& w, int eraseAt, Erase kind, int limit) {
-  int cost = 0;
-  const int r = w.row;
-  auto glyphCost = [&](int c) { return w.widthBefore[c] - w.widthBefore[c - 1]; };
-  // Reaches column q of the row, possibly writing through columns a..q-1.
-  auto reach = [&](int q) {
-    if (cursor.row == r && cursor.column == q) return;
-    int bestCost = Move(nullptr, cursor, r, q), bestFrom = q;
-    for (int a = std::max(1, q - 8); a < q; ++a) {
-      int through = w.widthBefore[q - 1] - w.widthBefore[a - 1];
-      if (through >= bestCost) continue;
-      bool here = cursor.row == r && cursor.column == a;
-      int total = (here ? 0 : Move(nullptr, cursor, r, a)) + through;
-      if (total < bestCost) bestCost = total, bestFrom = a;
+const GlyphBytes& Glyphs() {
+  static const GlyphBytes glyphs = [] {
+    GlyphBytes g{};
+    for (int b = 0; b < 256; ++b) {
+      std::string_view glyph = Cp437Glyph(static_cast<uint8_t>(b));
+      std::memcpy(g.bytes[b], glyph.data(), glyph.size());
+      g.length[b] = static_cast<uint8_t>(glyph.size());
     }
-    cost += bestCost;
-    if (out) {
-      if (!(cursor.row == r && cursor.column == bestFrom)) Move(out, cursor, r, bestFrom);
-      for (int c = bestFrom; c < q; ++c) *out += Cp437Glyph(w.target[c - 1]);
+    return g;
+  }();
+  return glyphs;
+}
+
+// Appends the glyphs of target columns from..to-1, which take `bytes` bytes.
+void AppendGlyphs(std::string& out, const uint8_t* target, int from, int to, int bytes) {
+  const GlyphBytes& glyphs = Glyphs();
+  const size_t at = out.size();
+  out.resize(at + static_cast<size_t>(bytes) + 3);
+  char* p = out.data() + at;
+  for (int c = from; c < to; ++c) {
+    const uint8_t b = target[c - 1];
+    std::memcpy(p, glyphs.bytes[b], 4);
+    p += glyphs.length[b];
+  }
+  out.resize(at + static_cast<size_t>(bytes));
+}
+
+// The cursor once column c of row r is written: past it, or held in column 80.
+Cursor After(int r, int c) {
+  return c < ScreenColumns ? Cursor{r, c + 1, false} : Cursor{r, ScreenColumns, true};
+}
+
+// The cheapest way from `from` to column q of row r: a move, or a move to a
+// column up to 8 before q and the target's glyphs from there written again,
+// where that is shorter. Returns its cost; *start is where the glyphs start
+// (q for none). bytesTo[c] holds the glyph bytes of target columns 1..c.
+int SearchReach(const Cursor& from, int r, int q, const int* bytesTo, int* start);
+
+// No move to the right on a row is shorter than this.
+constexpr int ShortestMoveRight = std::min(RelativeMoveLength(1), CursorPositionLength(1, 2));
+
+int ReachCost(const Cursor& from, int r, int q, const int* bytesTo, int* start) {
+  *start = q;
+  if (from.row == r && from.column == q) return 0;
+  // A short gap on the cursor's row is bridged by its glyphs: a move to the
+  // right costs more, and one to the left must write those glyphs too.
+  if (from.row == r && from.column < q && q - from.column <= 8) {
+    int through = bytesTo[q - 1] - bytesTo[from.column - 1];
+    if (through < ShortestMoveRight) {
+      *start = from.column;
+      return through;
     }
-    // A column-80 cursor reached without a move may still hold a pending wrap.
-    cursor = {r, q, cursor.pinned && q == ScreenColumns && bestFrom == q};
-  };
-  auto write = [&](int c) {
-    reach(c);
-    cost += glyphCost(c);
-    if (out) *out += Cp437Glyph(w.target[c - 1]);
-    cursor = c < ScreenColumns ? Cursor{r, c + 1, false} : Cursor{r, ScreenColumns, true};
-  };
-  int end = eraseAt ? eraseAt : ScreenColumns + 1;
-  for (int c = 1; c < end && cost <= limit; ++c)
-    if (!SameGlyph(w.old[c - 1], w.target[c - 1])) write(c);
-  if (eraseAt) {
-    reach(eraseAt);
-    const std::string_view erase = kind == Erase::ScreenEnd ? EraseToScreenEnd : EraseToLineEnd;
-    cost += static_cast<int>(erase.size());
-    if (out) *out += erase;
-    for (int c = eraseAt; c <= ScreenColumns && cost <= limit; ++c)
-      if (!IsBlank(w.target[c - 1])) write(c);
   }
-  return cost <= limit ? cost : -1;
+  return SearchReach(from, r, q, bytesTo, start);
 }
 
-// Where an erase may start in the row: after its last non-blank target cell,
-// or at the start of any blank stretch of the target; only where a glyph
-// shown from there on is to turn blank (any column for an erase of the
-// screen).
-int EraseCandidates(const RowWork& w, bool required, int* columns) {
-  // blanking[c]: a cell of columns c+1..80 turns blank from a glyph.
-  bool blanking[ScreenColumns + 1];
-  blanking[ScreenColumns] = false;
-  for (int c = ScreenColumns - 1; c >= 0; --c)
-    blanking[c] = blanking[c + 1] || (!IsBlank(w.old[c]) && IsBlank(w.target[c]));
-  int count = 0;
-  for (int c = 1; c <= ScreenColumns; ++c) {
-    if (!IsBlank(w.target[c - 1]) || (c > 1 && IsBlank(w.target[c - 2]))) continue;
-    if (required || blanking[c - 1]) columns[count++] = c;
+int SearchReach(const Cursor& from, int r, int q, const int* bytesTo, int* start) {
+  int bestCost = Move(nullptr, from, r, q);
+  for (int a = std::max(1, q - 8); a < q; ++a) {
+    int through = bytesTo[q - 1] - bytesTo[a - 1];
+    if (through >= bestCost) continue;
+    bool here = from.row == r && from.column == a;
+    int total = (here ? 0 : Move(nullptr, from, r, a)) + through;
+    if (total < bestCost) bestCost = total, *start = a;
   }
-  return count;
-}
-
-// Sends one row the cheapest of its ways; with `kind` ScreenEnd an erase of
-// the rest of the screen must be among them. Returns -1 past limit, or when
-// the row leaves no place for a required erase.
-int SendRowBest(std::string* out, Cursor& cursor, const RowWork& w, Erase kind, int limit,
-                int* chosen = nullptr) {
-  int columns[ScreenColumns];
-  int count = EraseCandidates(w, kind == Erase::ScreenEnd, columns);
-  int bestCost = -1, bestAt = 0;
-  Cursor bestCursor;
-  for (int i = kind == Erase::ScreenEnd ? 0 : -1; i < count; ++i) {
-    int at = i < 0 ? 0 : columns[i];
-    Cursor c = cursor;
-    int cost = SendRow(nullptr, c, w, at, kind, bestCost < 0 ? limit : std::min(limit, bestCost - 1));
-    if (cost >= 0) bestCost = cost, bestAt = at, bestCursor = c;
-  }
-  if (bestCost < 0) return -1;
-  if (chosen) *chosen = bestAt;
-  if (out) SendRow(out, cursor, w, bestAt, kind, limit);
-  cursor = bestCursor;
   return bestCost;
 }
 
-const uint8_t BlankRow[ScreenColumns] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
-                                         ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
-                                         ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
-                                         ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
-                                         ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+// Rows compared eight bytes at a time.
+constexpr int RowWords = ScreenColumns / 8;
+static_assert(ScreenColumns % 8 == 0, "a row is whole words");
 
-// A way to send the whole frame: the order of the rows, and where the screen
-// is erased (before everything, from within one row on, or not at all).
-struct FramePlan {
-  int order[ScreenRows];
-  int rows = 0;
-  bool eraseFirst = false;
-  int eraseRow = 0;  // the row whose send erases the rest of the screen
+uint64_t Word(const uint8_t* row, int w) {
+  uint64_t word;
+  std::memcpy(&word, row + 8 * w, 8);
+  return word;
+}
+
+bool SameRow(const uint8_t* a, const uint8_t* b) {
+  uint64_t differ = 0;
+  for (int w = 0; w < RowWords; ++w) differ |= Word(a, w) ^ Word(b, w);
+  return differ == 0;
+}
+
+// What a target row costs to write, whatever the terminal shows: kept for
+// each row of the view while its target stays the same.
+struct TargetRow {
+  bool made = false;
+  uint8_t cells[ScreenColumns];
+  int bytesTo[ScreenColumns + 1];          // glyph bytes of columns 1..c
+  int filled[ScreenColumns];               // the non-blank columns, left to right
+  int filledCount;
+  int filledBytes;                         // the glyph bytes of those
+  // The non-blank cells written left to right, as after an erase: made when
+  // first needed.
+  bool chained;
+  int chainRest[ScreenColumns];   // the cost of those after filled[i], once it is written
+  int chainStart[ScreenColumns];  // where the reach of filled[i] from the one before starts writing
+  int Width(int c) const { return bytesTo[c] - bytesTo[c - 1]; }
 };
+
+void MakeTargetRow(TargetRow& row, const uint8_t* target) {
+  const GlyphBytes& glyphs = Glyphs();
+  std::memcpy(row.cells, target, ScreenColumns);
+  int count = 0, bytes = 0, filledBytes = 0;
+  row.bytesTo[0] = 0;
+  for (int c = 1; c <= ScreenColumns; ++c) {
+    const int width = glyphs.length[target[c - 1]];
+    row.bytesTo[c] = bytes += width;
+    if (IsBlank(target[c - 1])) continue;
+    row.filled[count++] = c;
+    filledBytes += width;
+  }
+  row.filledCount = count;
+  row.filledBytes = filledBytes;
+  row.chained = false;
+  row.made = true;
+}
+
+void MakeChain(TargetRow& row, int r) {
+  const int n = row.filledCount;
+  if (n > 0) row.chainRest[n - 1] = 0;
+  for (int i = n - 2; i >= 0; --i) {
+    const int q = row.filled[i + 1];
+    int reach = 0;
+    row.chainStart[i + 1] = q;
+    if (q != row.filled[i] + 1)
+      reach = ReachCost(After(r, row.filled[i]), r, q, row.bytesTo, &row.chainStart[i + 1]);
+    row.chainRest[i] = reach + row.Width(q) + row.chainRest[i + 1];
+  }
+  row.chained = true;
+}
+
+// One way to send a row: the column reached first, the bytes from there on,
+// the erase point (0 for none) and how many changed cells go before it.
+struct RowWay {
+  int order;       // among the ways the row may take: of equal costs the earlier is taken
+  int first;
+  int rest;
+  int eraseAt;
+  int before;      // all of them when there is no erase
+  Cursor end;      // where the cursor ends
+  bool heldEnd;    // ends where it erased, in column 80: held there when the cursor came held
+};
+
+// A blank stretch starts at most in every other column: 40 erase points and
+// the way without one.
+struct RowWays {
+  int count;
+  RowWay way[ScreenColumns / 2 + 1];
+};
+
+// One row of the view in this frame, against what the terminal shows.
+struct FrameRow {
+  bool identical;    // shows its target byte for byte
+  bool changed;      // some cell is to show another glyph
+  int lastBlanking;  // the last column whose glyph turns blank, 0 for none
+  int changedCols[ScreenColumns];
+  int changedCount;
+  int writeCost[ScreenColumns + 1];  // writing changed cells 1..k once the first is reached
+  int changedStart[ScreenColumns];   // where the reach of changed cell j from the one before starts
+  bool waysMade[2];
+  RowWays ways[2];  // without an erase of the screen, and with one
+};
+
+// Lists the changed cells of a row that does not show its target byte for
+// byte, and the cost of writing them left to right.
+void ScanRow(FrameRow& row, const TargetRow& target, const uint8_t* old, int r) {
+  int m = 0, lastBlanking = 0;
+  for (int w = 0; w < RowWords; ++w) {
+    if (Word(old, w) == Word(target.cells, w)) continue;
+    for (int c = 8 * w + 1; c <= 8 * w + 8; ++c) {
+      const uint8_t was = old[c - 1], is = target.cells[c - 1];
+      if (SameGlyph(was, is)) continue;
+      row.changedCols[m++] = c;
+      if (IsBlank(is)) lastBlanking = c;
+    }
+  }
+  row.changedCount = m;
+  row.changed = m > 0;
+  row.lastBlanking = lastBlanking;
+  if (m == 0) return;
+  row.writeCost[1] = target.Width(row.changedCols[0]);
+  for (int j = 1; j < m; ++j) {
+    const int q = row.changedCols[j], p = row.changedCols[j - 1] + 1;
+    int reach = 0;
+    row.changedStart[j] = q;
+    if (q != p) reach = ReachCost(After(r, p - 1), r, q, target.bytesTo, &row.changedStart[j]);
+    row.writeCost[j + 1] = row.writeCost[j] + reach + target.Width(q);
+  }
+}
+
+// The ways a row may be sent: its changed cells alone (unless the screen is
+// to be erased from it), or with an erase of the rest of the row (of the
+// screen) at the start of a blank stretch of the target, where a glyph from
+// there on turns blank (anywhere for the screen). Each is costed from the
+// cells' widths; a way that no cursor could make the cheapest is left out.
+void MakeWays(RowWays& ways, const FrameRow& row, TargetRow& target, int r, bool screenEnd) {
+  ways.count = 0;
+  // A way whose bytes from its first column on come to bound or more is never
+  // taken: an earlier way costs at most bound from any cursor.
+  int bound = 1 << 30;
+  auto add = [&](const RowWay& way) {
+    bound = std::min(bound, way.rest + CursorPositionLength(r, way.first));
+    // Ways that reach the same column first differ by their rest alone.
+    for (int i = 0; i < ways.count; ++i) {
+      if (ways.way[i].first != way.first) continue;
+      if (way.rest < ways.way[i].rest) ways.way[i] = way;
+      return;
+    }
+    ways.way[ways.count++] = way;
+  };
+  const int m = row.changedCount;
+  if (!screenEnd)
+    add({0, row.changedCols[0], row.writeCost[m], 0, m, After(r, row.changedCols[m - 1]), false});
+  const int erase = static_cast<int>(screenEnd ? EraseToScreenEnd.size() : EraseToLineEnd.size());
+  const int lastAt = screenEnd ? ScreenColumns : row.lastBlanking;
+  const uint8_t* cells = target.cells;
+  int before = 0, order = 1;
+  int i = 0, filledBefore = 0;  // the non-blank cells before column e, and their bytes
+  for (int e = 1; e <= lastAt; ++e) {
+    if (!IsBlank(cells[e - 1]) || (e > 1 && IsBlank(cells[e - 2]))) continue;
+    const int o = order++;
+    while (before < m && row.changedCols[before] < e) ++before;
+    for (; i < target.filledCount && target.filled[i] < e; ++i)
+      filledBefore += target.Width(target.filled[i]);
+    // Every non-blank cell after the erase is written.
+    if ((before ? row.writeCost[before] : 0) + erase + target.filledBytes - filledBefore >= bound) continue;
+    RowWay way{o, before ? row.changedCols[0] : e, erase, e, before, {r, e, false}, false};
+    int start;
+    if (before) {
+      const Cursor after = After(r, row.changedCols[before - 1]);
+      way.rest += row.writeCost[before] + ReachCost(after, r, e, target.bytesTo, &start);
+    }
+    if (i < target.filledCount) {
+      if (!target.chained) MakeChain(target, r);
+      int q = target.filled[i];
+      way.rest += ReachCost(Cursor{r, e, false}, r, q, target.bytesTo, &start);
+      way.rest += target.Width(q) + target.chainRest[i];
+      way.end = After(r, target.filled[target.filledCount - 1]);
+    } else {
+      way.heldEnd = before == 0 && e == ScreenColumns;
+    }
+    add(way);
+  }
+}
+
+struct Chosen {
+  int cost = -1;  // -1: the row has no way (no place for a required erase)
+  const RowWay* way = nullptr;
+  int start = 0;  // where the first reach starts writing
+  Cursor end;
+};
+
+// The cheapest of the ways from the cursor.
+Chosen Choose(const RowWays& ways, const Cursor& from, int r, const int* bytesTo) {
+  Chosen best;
+  for (int i = 0; i < ways.count; ++i) {
+    const RowWay& way = ways.way[i];
+    int start;
+    int cost = ReachCost(from, r, way.first, bytesTo, &start) + way.rest;
+    if (!best.way || cost < best.cost || (cost == best.cost && way.order < best.way->order))
+      best = {cost, &way, start, way.end};
+  }
+  if (best.way && best.way->heldEnd) best.end.pinned = from.pinned && best.start == ScreenColumns;
+  return best;
+}
+
+// Appends a row's bytes: moves as they were costed, and the glyphs between
+// moves in one piece.
+struct RowWriter {
+  std::string& out;
+  Cursor& cursor;
+  int r;
+  const TargetRow& target;
+  int pendingFrom = 0, pendingTo = 0;  // glyphs of columns pendingFrom..pendingTo-1 not yet appended
+
+  void Flush() {
+    if (pendingFrom < pendingTo)
+      AppendGlyphs(out, target.cells, pendingFrom, pendingTo,
+                   target.bytesTo[pendingTo - 1] - target.bytesTo[pendingFrom - 1]);
+    pendingFrom = pendingTo = 0;
+  }
+  void Glyphs(int from, int to) {
+    if (from >= to) return;
+    if (pendingFrom < pendingTo && pendingTo == from) {
+      pendingTo = to;
+      return;
+    }
+    Flush();
+    pendingFrom = from, pendingTo = to;
+  }
+  // Reaches column q, writing the glyphs from `start` on (q: by a move alone).
+  void Reach(int q, int start) {
+    if (cursor.row == r && cursor.column == q) return;
+    if (!(cursor.row == r && cursor.column == start)) {
+      Flush();
+      Move(&out, cursor, r, start);
+    }
+    Glyphs(start, q);
+    // A column-80 cursor reached without a move may still hold a pending wrap.
+    cursor = {r, q, cursor.pinned && q == ScreenColumns && start == q};
+  }
+  void Erase(std::string_view erase) {
+    Flush();
+    out += erase;
+  }
+  // Writes columns[from..to-1], columns[from] just reached, each later one
+  // reached as starts[] says: glyphs from the cursor on run together, and
+  // only a move breaks them.
+  void Cells(const int* columns, const int* starts, int from, int to) {
+    int last = columns[from];
+    Glyphs(last, last + 1);
+    for (int j = from + 1; j < to; ++j) {
+      const int q = columns[j], start = starts[j];
+      if (start != last + 1) {
+        cursor = After(r, last);
+        Flush();
+        Move(&out, cursor, r, start);
+        pendingFrom = start;
+      }
+      pendingTo = q + 1;
+      last = q;
+    }
+    cursor = After(r, last);
+  }
+  // The non-blank cells from filled[i] on, filled[i] just reached.
+  void Chain(int i) { Cells(target.filled, target.chainStart, i, target.filledCount); }
+};
+
+void SendWay(std::string& out, Cursor& cursor, int r, const Chosen& chosen, const FrameRow& row,
+             const TargetRow& target, bool screenEnd) {
+  const RowWay& way = *chosen.way;
+  RowWriter writer{out, cursor, r, target};
+  writer.Reach(way.first, chosen.start);
+  if (way.before > 0) writer.Cells(row.changedCols, row.changedStart, 0, way.before);
+  if (way.eraseAt) {
+    int start;
+    if (way.before > 0) {
+      ReachCost(cursor, r, way.eraseAt, target.bytesTo, &start);
+      writer.Reach(way.eraseAt, start);
+    }
+    writer.Erase(screenEnd ? EraseToScreenEnd : EraseToLineEnd);
+    const int* filledEnd = target.filled + target.filledCount;
+    int i = static_cast<int>(std::upper_bound(target.filled, filledEnd, way.eraseAt) - target.filled);
+    if (i < target.filledCount) {
+      ReachCost(cursor, r, target.filled[i], target.bytesTo, &start);
+      writer.Reach(target.filled[i], start);
+      writer.Chain(i);
+    }
+  }
+  writer.Flush();
+}
+
+// A row on an erased screen: its non-blank cells left to right.
+int ErasedRowCost(TargetRow& target, int r, const Cursor& from, int* start) {
+  if (!target.chained) MakeChain(target, r);
+  int q = target.filled[0];
+  return ReachCost(from, r, q, target.bytesTo, start) + target.Width(q) + target.chainRest[0];
+}
+
+void SendErasedRow(std::string& out, Cursor& cursor, int r, const TargetRow& target, int start) {
+  RowWriter writer{out, cursor, r, target};
+  writer.Reach(target.filled[0], start);
+  writer.Chain(0);
+  writer.Flush();
+}
 
 struct Frame {
+  TargetRow target[ScreenRows];  // kept between frames
+  FrameRow row[ScreenRows];
+  int rows = ScreenRows;
   int targetRow = 0, targetColumn = 0;  // the visible cursor, 0 when hidden
-  RowWork work[ScreenRows];             // against the shown rows
-  RowWork blank[ScreenRows];            // against blank rows
-  int widths[ScreenRows][ScreenColumns + 1];
-  bool changed[ScreenRows];
-  bool filled[ScreenRows];              // the target row is not all blank
-  int filledBytes[ScreenRows];          // glyph bytes of the row's non-blank cells
-  // The target rows that widths, filled and filledBytes were made for: a row
-  // that comes again keeps them.
-  uint8_t madeFor[ScreenRows][ScreenColumns];
-  bool made[ScreenRows];
   int filledBelow[ScreenRows + 1];      // glyph bytes of the non-blank cells of rows t..
   bool blankingBelow[ScreenRows + 1];   // a glyph of rows t.. turns blank
-  // Rows already planned in this frame: plans that share a row and the
-  // cursor it starts from share its cheapest send.
-  struct Planned {
-    int t;
-    bool erased;
-    Erase kind;
-    Cursor from, to;
-    int cost;  // -1: the row leaves no place for a required erase
-    int eraseAt;  // the erase point of the cheapest send, 0 for none
-  };
-  Planned planned[64];
-  int plannedCount = 0;
+  int nextFilled[ScreenRows + 1];       // the first row at t or below with a non-blank cell
+  // The rows top down, each changed one sent its cheapest way: the cost
+  // before row t and where the cursor then stands, for the plans that erase
+  // the screen from within row t.
+  int costBefore[ScreenRows];
+  Cursor cursorBefore[ScreenRows];
+  Chosen topDown[ScreenRows];  // each changed row's way top down
+  // On an erased screen, the cost of the non-blank rows below row t, each
+  // from where the one above left the cursor, and of the last move.
+  bool chainMade[ScreenRows];
+  int chainBelow[ScreenRows];
+
+  const RowWays& Ways(int t, bool screenEnd) {
+    FrameRow& r = row[t];
+    if (!r.waysMade[screenEnd]) {
+      MakeWays(r.ways[screenEnd], r, target[t], t + 1, screenEnd);
+      r.waysMade[screenEnd] = true;
+    }
+    return r.ways[screenEnd];
+  }
+  int LastMove(const Cursor& cursor) const {
+    if (!targetRow || (cursor.row == targetRow && cursor.column == targetColumn)) return 0;
+    return Move(nullptr, cursor, targetRow, targetColumn);
+  }
+  int ChainBelow(int t) {
+    if (!chainMade[t]) {
+      Cursor end = After(t + 1, target[t].filled[target[t].filledCount - 1]);
+      int u = nextFilled[t + 1], start;
+      chainBelow[t] = u < rows ? ErasedRowCost(target[u], u + 1, end, &start) + ChainBelow(u) : LastMove(end);
+      chainMade[t] = true;
+    }
+    return chainBelow[t];
+  }
+  // The non-blank rows from row t on, on an erased screen, and the last move.
+  int ErasedFrom(int t, const Cursor& cursor) {
+    int u = nextFilled[t], start;
+    return u < rows ? ErasedRowCost(target[u], u + 1, cursor, &start) + ChainBelow(u) : LastMove(cursor);
+  }
 };
 
-bool SameCursor(const Cursor& a, const Cursor& b) {
-  return a.row == b.row && a.column == b.column && a.pinned == b.pinned;
-}
-
-// SendRowBest, its answer kept for the rest of the frame. The cheapest send
-// does not depend on the limit, only whether it is within it; with out, a
-// row planned before is sent the way found then, without trying the others.
-int PlanRow(std::string* out, Frame& f, Cursor& cursor, int t, bool erased, Erase kind, int limit) {
-  const RowWork& w = erased ? f.blank[t] : f.work[t];
-  for (int i = 0; i < f.plannedCount; ++i) {
-    const Frame::Planned& p = f.planned[i];
-    if (p.t == t && p.erased == erased && p.kind == kind && SameCursor(p.from, cursor)) {
-      if (p.cost < 0 || p.cost > limit) return -1;
-      if (out) SendRow(out, cursor, w, p.eraseAt, kind, 1 << 30);
-      cursor = p.to;
-      return p.cost;
-    }
+// The changed rows in the given order, each its cheapest way from where the
+// one before left the cursor, then the last move; -1 past limit. Top down,
+// the cost and cursor before each row of the view are kept.
+int OrderCost(Frame& f, const int* order, int count, Cursor cursor, int limit, bool keepTopDown) {
+  int cost = 0, kept = 0;
+  for (int i = 0; i < count; ++i) {
+    int t = order[i];
+    if (keepTopDown)
+      for (; kept <= t; ++kept) f.costBefore[kept] = cost, f.cursorBefore[kept] = cursor;
+    Chosen chosen = Choose(f.Ways(t, false), cursor, t + 1, f.target[t].bytesTo);
+    if (keepTopDown) f.topDown[t] = chosen;
+    cost += chosen.cost;
+    cursor = chosen.end;
+    if (cost > limit) return -1;
   }
-  if (out) return SendRowBest(out, cursor, w, kind, limit);
-  Cursor from = cursor;
-  int eraseAt = 0;
-  int cost = SendRowBest(nullptr, cursor, w, kind, 1 << 30, &eraseAt);
-  if (f.plannedCount < static_cast<int>(std::size(f.planned)))
-    f.planned[f.plannedCount++] = {t, erased, kind, from, cursor, cost, eraseAt};
-  if (cost < 0 || cost > limit) {
-    cursor = from;
-    return -1;
-  }
-  return cost;
-}
-
-int SendPlan(std::string* out, Cursor cursor, Frame& f, const FramePlan& plan, int limit,
-             Cursor* endCursor) {
-  int cost = 0;
-  if (plan.eraseFirst) {
-    cost += static_cast<int>(EraseScreen.size());
-    if (out) *out += EraseScreen;
-  }
-  bool erased = plan.eraseFirst;
-  for (int i = 0; i < plan.rows && cost <= limit; ++i) {
-    int t = plan.order[i];
-    bool here = plan.eraseRow == t + 1;
-    if (!here && (erased ? !f.filled[t] : !f.changed[t])) continue;
-    Erase kind = here ? Erase::ScreenEnd : Erase::None;
-    int sent = PlanRow(out, f, cursor, t, erased, kind, limit - cost);
-    if (sent < 0) return -1;
-    cost += sent;
-    if (here) erased = true;
-  }
-  if (f.targetRow && cost <= limit) {
-    if (cursor.row != f.targetRow || cursor.column != f.targetColumn) {
-      cost += Move(out, cursor, f.targetRow, f.targetColumn);
-      cursor = {f.targetRow, f.targetColumn, cursor.pinned && f.targetColumn == ScreenColumns};
-    }
-  }
-  if (endCursor) *endCursor = cursor;
+  if (keepTopDown)
+    for (; kept < f.rows; ++kept) f.costBefore[kept] = cost, f.cursorBefore[kept] = cursor;
+  cost += f.LastMove(cursor);
   return cost <= limit ? cost : -1;
+}
+
+// The screen erased from within row t on: the rows above top down, row t
+// with the erase, the non-blank rows below.
+int EraseWithinCost(Frame& f, int t, int limit) {
+  int cost = f.costBefore[t];
+  if (cost > limit) return -1;
+  Chosen chosen = Choose(f.Ways(t, true), f.cursorBefore[t], t + 1, f.target[t].bytesTo);
+  if (chosen.cost < 0) return -1;
+  cost += chosen.cost;
+  if (cost > limit) return -1;
+  cost += f.ErasedFrom(t + 1, chosen.end);
+  return cost <= limit ? cost : -1;
+}
+
+void SendErasedFrom(std::string& out, Frame& f, int t, Cursor& cursor) {
+  for (int u = f.nextFilled[t]; u < f.rows; u = f.nextFilled[u + 1]) {
+    int start;
+    ErasedRowCost(f.target[u], u + 1, cursor, &start);
+    SendErasedRow(out, cursor, u + 1, f.target[u], start);
+  }
+}
+
+// A changed row its cheapest way from the cursor; the rows of a top-down
+// order go as they were planned.
+void SendChanged(std::string& out, Frame& f, int t, Cursor& cursor, bool screenEnd, bool topDown) {
+  Chosen chosen = topDown ? f.topDown[t] : Choose(f.Ways(t, screenEnd), cursor, t + 1, f.target[t].bytesTo);
+  SendWay(out, cursor, t + 1, chosen, f.row[t], f.target[t], screenEnd);
 }
 
 }  // namespace
@@ -322,92 +580,129 @@ void AppendFrame(std::string& out, ShownFrame& shown, const Screen& model, Frame
     SetFrameCleared(shown);
   }
   static thread_local Frame f;  // large: kept between frames, not on the stack
+  const int rows = view.rows;
+  f.rows = rows;
   f.targetRow = f.targetColumn = 0;
   if (model.cursorVisible) {
     f.targetRow = std::clamp(model.row - view.firstRow + 1, 1, view.rows);
     f.targetColumn = std::min(model.column, ScreenColumns);
   }
   bool anyChange = false;
-  f.filledBelow[view.rows] = 0;
-  f.blankingBelow[view.rows] = false;
-  for (int t = view.rows - 1; t >= 0; --t) {
+  f.filledBelow[rows] = 0;
+  f.blankingBelow[rows] = false;
+  f.nextFilled[rows] = rows;
+  for (int t = rows - 1; t >= 0; --t) {
     const uint8_t* target = model.cells[view.firstRow - 1 + t].data();
     const uint8_t* old = shown.cells[t].data();
-    f.changed[t] = false;
-    f.blankingBelow[t] = f.blankingBelow[t + 1];
+    TargetRow& targetRow = f.target[t];
+    FrameRow& row = f.row[t];
+    if (!targetRow.made || !SameRow(targetRow.cells, target)) MakeTargetRow(targetRow, target);
+    row.waysMade[0] = row.waysMade[1] = false;
+    f.chainMade[t] = false;
     // A row showing its target byte for byte neither changes nor blanks.
-    if (std::memcmp(old, target, ScreenColumns) != 0) {
-      for (int c = 0; c < ScreenColumns; ++c) {
-        f.changed[t] = f.changed[t] || !SameGlyph(old[c], target[c]);
-        f.blankingBelow[t] = f.blankingBelow[t] || (!IsBlank(old[c]) && IsBlank(target[c]));
-      }
+    row.identical = SameRow(old, target);
+    if (!row.identical) {
+      ScanRow(row, targetRow, old, t + 1);
+    } else {
+      row.changed = false;
+      row.changedCount = row.lastBlanking = 0;
     }
-    if (!f.made[t] || std::memcmp(f.madeFor[t], target, ScreenColumns) != 0) {
-      f.filled[t] = std::any_of(target, target + ScreenColumns, [](uint8_t b) { return !IsBlank(b); });
-      f.filledBytes[t] = PrepareWidths(f.widths[t], target);
-      std::memcpy(f.madeFor[t], target, ScreenColumns);
-      f.made[t] = true;
-    }
-    f.filledBelow[t] = f.filledBelow[t + 1] + f.filledBytes[t];
-    f.work[t] = {t + 1, shown.cells[t].data(), target, f.widths[t]};
-    f.blank[t] = {t + 1, BlankRow, target, f.widths[t]};
-    anyChange = anyChange || f.changed[t];
+    f.filledBelow[t] = f.filledBelow[t + 1] + targetRow.filledBytes;
+    f.blankingBelow[t] = f.blankingBelow[t + 1] || row.lastBlanking;
+    f.nextFilled[t] = targetRow.filledCount ? t : f.nextFilled[t + 1];
+    anyChange = anyChange || row.changed;
   }
-  Cursor start{shown.row, shown.column, shown.pinned};
-  f.plannedCount = 0;
+  const Cursor start{shown.row, shown.column, shown.pinned};
 
   // The plans tried: rows top down, bottom up, or outward from the cursor's
   // row either way first; the screen erased first, or from within a row on.
-  FramePlan plans[4 + 1];
+  // Of equal costs the earlier plan is taken.
+  // The changed rows in each order.
+  int topDown[ScreenRows], bottomUp[ScreenRows], outward[2][ScreenRows];
+  int changedRows = 0;
+  for (int t = 0; t < rows; ++t)
+    if (f.row[t].changed) topDown[changedRows++] = t;
+  for (int i = 0; i < changedRows; ++i) bottomUp[i] = topDown[changedRows - 1 - i];
+  enum Kind { TopDown, BottomUp, OutwardDown, OutwardUp, EraseFirst, EraseWithin };
+  Kind plans[5];
   int planCount = 0;
-  auto ordered = [&](int from, int to, int step, FramePlan& p) {
-    for (int t = from; t != to; t += step) p.order[p.rows++] = t;
-  };
-  int here = std::clamp(start.row, 1, view.rows) - 1;
-  ordered(0, view.rows, 1, plans[planCount++]);
+  plans[planCount++] = TopDown;
+  const int here = std::clamp(start.row, 1, rows) - 1;
   if (anyChange) {
-    ordered(view.rows - 1, -1, -1, plans[planCount++]);
+    plans[planCount++] = BottomUp;
     // Outward only when rows change on both sides of the cursor's row.
-    bool above = false, below = false;
-    for (int t = 0; t < view.rows; ++t) (t < here ? above : below) |= f.changed[t];
-    if (above && below) {
-      ordered(here, view.rows, 1, plans[planCount]);
-      ordered(here - 1, -1, -1, plans[planCount++]);
-      ordered(here, -1, -1, plans[planCount]);
-      ordered(here + 1, view.rows, 1, plans[planCount++]);
+    const int above = static_cast<int>(std::lower_bound(topDown, topDown + changedRows, here) - topDown);
+    if (above > 0 && above < changedRows) {
+      // From the cursor's row down, then up; or from it up, then down.
+      int n = 0;
+      for (int i = above; i < changedRows; ++i) outward[0][n++] = topDown[i];
+      for (int i = above - 1; i >= 0; --i) outward[0][n++] = topDown[i];
+      const int upTo = above < changedRows && topDown[above] == here ? above + 1 : above;
+      n = 0;
+      for (int i = upTo - 1; i >= 0; --i) outward[1][n++] = topDown[i];
+      for (int i = upTo; i < changedRows; ++i) outward[1][n++] = topDown[i];
+      plans[planCount++] = OutwardDown;
+      plans[planCount++] = OutwardUp;
     }
-    ordered(0, view.rows, 1, plans[planCount]);
-    plans[planCount++].eraseFirst = true;
+    plans[planCount++] = EraseFirst;
   }
   // Then, when anything changed, top down with the screen erased from within
-  // row t on, for each t: made only when not ruled out beforehand.
-  int lastPlan = anyChange ? planCount + view.rows : planCount;
-  int best = -1;
-  FramePlan bestPlan = plans[0], erasing;
+  // row t on, for each t, where not ruled out beforehand.
+  const int lastPlan = anyChange ? planCount + rows : planCount;
+  int best = -1, bestPlan = 0;
   for (int i = 0; i < lastPlan; ++i) {
-    int eraseRow = i < planCount ? plans[i].eraseRow : i - planCount + 1;
-    bool eraseFirst = i < planCount && plans[i].eraseFirst;
+    const Kind kind = i < planCount ? plans[i] : EraseWithin;
+    const int eraseRow = i < planCount ? 0 : i - planCount + 1;
     // Every non-blank cell after an erase of the screen is written again.
-    int erasedFrom = eraseFirst ? 0 : eraseRow ? eraseRow : view.rows;
+    int erasedFrom = kind == EraseFirst ? 0 : eraseRow ? eraseRow : rows;
     if (best >= 0 && f.filledBelow[erasedFrom] >= best) continue;
-    if (erasedFrom < view.rows && !f.blankingBelow[erasedFrom ? erasedFrom - 1 : 0]) continue;
-    const FramePlan* plan = &plans[i < planCount ? i : 0];
-    if (i >= planCount) {
-      erasing = FramePlan{};
-      ordered(0, view.rows, 1, erasing);
-      erasing.eraseRow = eraseRow;
-      plan = &erasing;
+    if (erasedFrom < rows && !f.blankingBelow[erasedFrom ? erasedFrom - 1 : 0]) continue;
+    const int limit = best < 0 ? 1 << 30 : best - 1;
+    int cost = -1;
+    switch (kind) {
+      case TopDown: cost = OrderCost(f, topDown, changedRows, start, limit, true); break;
+      case BottomUp: cost = OrderCost(f, bottomUp, changedRows, start, limit, false); break;
+      case OutwardDown: cost = OrderCost(f, outward[0], changedRows, start, limit, false); break;
+      case OutwardUp: cost = OrderCost(f, outward[1], changedRows, start, limit, false); break;
+      case EraseFirst: {
+        cost = static_cast<int>(EraseScreen.size()) + f.ErasedFrom(0, start);
+        if (cost > limit) cost = -1;
+        break;
+      }
+      case EraseWithin: cost = EraseWithinCost(f, eraseRow - 1, limit); break;
     }
-    int cost = SendPlan(nullptr, start, f, *plan, best < 0 ? 1 << 30 : best - 1, nullptr);
-    if (cost >= 0) best = cost, bestPlan = *plan;
+    if (cost >= 0) best = cost, bestPlan = i;
   }
-  Cursor end = start;
-  SendPlan(&out, start, f, bestPlan, 1 << 30, &end);
-  for (int t = 0; t < view.rows; ++t)
-    std::copy_n(model.cells[view.firstRow - 1 + t].begin(), ScreenColumns, shown.cells[t].begin());
-  shown.row = end.row;
-  shown.column = end.column;
-  shown.pinned = end.pinned;
+
+  Cursor cursor = start;
+  const Kind kind = bestPlan < planCount ? plans[bestPlan] : EraseWithin;
+  const int* order = kind == BottomUp      ? bottomUp
+                     : kind == OutwardDown ? outward[0]
+                     : kind == OutwardUp   ? outward[1]
+                                           : topDown;
+  if (kind == EraseFirst) {
+    out += EraseScreen;
+    SendErasedFrom(out, f, 0, cursor);
+  } else {
+    const int eraseAt = kind == EraseWithin ? bestPlan - planCount : rows;  // the row erasing the screen
+    const bool planned = order == topDown;
+    for (int i = 0; i < changedRows && order[i] < eraseAt; ++i)
+      SendChanged(out, f, order[i], cursor, false, planned);
+    if (eraseAt < rows) {
+      SendChanged(out, f, eraseAt, cursor, true, false);
+      SendErasedFrom(out, f, eraseAt + 1, cursor);
+    }
+  }
+  if (f.targetRow && (cursor.row != f.targetRow || cursor.column != f.targetColumn)) {
+    Move(&out, cursor, f.targetRow, f.targetColumn);
+    cursor = {f.targetRow, f.targetColumn, cursor.pinned && f.targetColumn == ScreenColumns};
+  }
+  for (int t = 0; t < rows; ++t)
+    if (!f.row[t].identical)
+      std::memcpy(shown.cells[t].data(), model.cells[view.firstRow - 1 + t].data(), ScreenColumns);
+  shown.row = cursor.row;
+  shown.column = cursor.column;
+  shown.pinned = cursor.pinned;
   if (model.cursorVisible) AppendCursorShown(out, shown);
 }
 

@@ -1,6 +1,7 @@
 #include "console/screen.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -38,23 +39,39 @@ void PutByte(Screen& s, uint8_t byte, bool raw) {
   ++s.column;
 }
 
+bool IsControl(uint8_t byte) { return byte == 9 || byte == 10 || byte == 13; }
+
 void Write(Screen& s, std::string_view text, bool lineEnd, WriteMode mode) {
   const bool raw = mode == WriteMode::Raw;
   const bool controls = mode != WriteMode::Glyphs;
   int room = PastEndColumn - s.column;
   if (static_cast<int>(text.size()) > room && s.column != 1) LineEnd(s, raw);
-  for (char ch : text) {
-    uint8_t byte = static_cast<uint8_t>(ch);
-    if (!controls) {
-      PutByte(s, byte, raw);
-    } else if (byte == 10 || byte == 13) {
-      LineEnd(s, raw);
-    } else if (byte == 9) {
-      do PutByte(s, ' ', raw);
-      while ((s.column - 1) % 8 != 0);
-    } else {
-      PutByte(s, byte, raw);
+  const size_t size = text.size();
+  size_t i = 0;
+  while (i < size) {
+    const uint8_t byte = static_cast<uint8_t>(text[i]);
+    if (controls && IsControl(byte)) {
+      if (byte == 9) {
+        do PutByte(s, ' ', raw);
+        while ((s.column - 1) % 8 != 0);
+      } else {
+        LineEnd(s, raw);
+      }
+      ++i;
+      continue;
     }
+    // The glyph bytes from here to the end of the row, or to a control byte,
+    // go into the cells at once.
+    if (s.column == PastEndColumn) LineEnd(s, raw);
+    const size_t limit = std::min(static_cast<size_t>(PastEndColumn - s.column), size - i);
+    size_t run = 1;
+    if (controls)
+      while (run < limit && !IsControl(static_cast<uint8_t>(text[i + run]))) ++run;
+    else
+      run = limit;
+    std::memcpy(&s.cells[s.row - 1][s.column - 1], text.data() + i, run);
+    s.column += static_cast<int>(run);
+    i += run;
   }
   if (lineEnd) LineEnd(s, raw);
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -141,3 +142,77 @@ TEST(ScreenTest, RawWritingScrollsTheWholeScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+// Writing byte by byte, the plain form of the rules that WriteText, WriteRaw
+// and WriteGlyphs follow: what their runs of bytes must come to.
+struct ByteWriter {
+  Screen& s;
+  bool raw, controls;
+  void LineEnd() {
+    s.column = 1;
+    if (raw) {
+      if (s.row == ScreenRows) {
+        for (int r = 1; r < ScreenRows; ++r) s.cells[r - 1] = s.cells[r];
+        s.cells[ScreenRows - 1].fill(' ');
+      } else {
+        ++s.row;
+      }
+      return;
+    }
+    auto scroll = [&] {
+      for (int r = s.windowTop; r < s.windowBottom; ++r) s.cells[r - 1] = s.cells[r];
+      s.cells[s.windowBottom - 1].fill(' ');
+    };
+    if (s.row == s.windowBottom) scroll();
+    else if (s.row == ScreenRows) s.row = s.windowBottom, scroll();
+    else ++s.row;
+  }
+  void Put(uint8_t byte) {
+    if (s.column == PastEndColumn) LineEnd();
+    s.cells[s.row - 1][s.column - 1] = byte;
+    ++s.column;
+  }
+  void Write(std::string_view text, bool lineEnd) {
+    if (static_cast<int>(text.size()) > PastEndColumn - s.column && s.column != 1) LineEnd();
+    for (char ch : text) {
+      uint8_t byte = static_cast<uint8_t>(ch);
+      if (controls && (byte == 10 || byte == 13)) {
+        LineEnd();
+      } else if (controls && byte == 9) {
+        do Put(' ');
+        while ((s.column - 1) % 8 != 0);
+      } else {
+        Put(byte);
+      }
+    }
+    if (lineEnd) LineEnd();
+  }
+};
+
+}  // namespace
+
+TEST(ScreenTest, WritingInRunsEqualsWritingByteByByte) {
+  std::mt19937 random(437);
+  const char pieces[] = {'a', 'b', ' ', '\t', '\n', '\r', '\x84', '\0', '\x0c', '\x0e', '\x09'};
+  for (int i = 0; i < 3000; ++i) {
+    SCOPED_TRACE(i);
+    Screen s = WindowedScreen(1 + random() % 12, 12 + random() % 13);
+    s.row = random() % 4 ? s.windowTop + random() % (s.windowBottom - s.windowTop + 1) : ScreenRows;
+    s.column = 1 + random() % PastEndColumn;
+    std::string text;
+    for (int n = random() % (random() % 3 ? 20 : 250); n > 0; --n)
+      text += random() % 4 ? static_cast<char>('c' + random() % 20) : pieces[random() % sizeof pieces];
+    const int mode = random() % 3;
+    const bool lineEnd = random() % 2 && mode != 2;
+    Screen expected = s;
+    ByteWriter{expected, mode == 1, mode != 2}.Write(text, lineEnd);
+    if (mode == 0) WriteText(s, text, lineEnd);
+    if (mode == 1) WriteRaw(s, text, lineEnd);
+    if (mode == 2) WriteGlyphs(s, text);
+    ASSERT_EQ(ScreenText(s), ScreenText(expected)) << mode << testing::PrintToString(text);
+    ASSERT_EQ(s.row, expected.row);
+    ASSERT_EQ(s.column, expected.column);
+  }
+}

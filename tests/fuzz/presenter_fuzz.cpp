@@ -1,6 +1,7 @@
 // Random sequences of screens through the presenter: the bytes of every
 // frame, fed to the strict test emulator, must give the model's cells and
-// cursor. The first byte picks the view (25 rows, or 24 from row 1 or 2);
+// cursor, and must be the very bytes of the plain search of dry runs
+// (tests/presenter_reference.h), so no frame grows. The first byte picks the view (25 rows, or 24 from row 1 or 2);
 // then each step is an operation byte and its arguments, and every step that
 // is not an edit presents the frame, up to 8 frames an input (a frame costs
 // far more than an edit, and 8 already reach every state the presenter
@@ -11,6 +12,7 @@
 
 #include "console/presenter.h"
 #include "console/screen.h"
+#include "tests/presenter_reference.h"
 #include "tests/terminal_emulator.h"
 
 namespace {
@@ -37,8 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FrameView view = views[in.Next() % 3];
   TerminalEmulator terminal(view.rows);
   Check(terminal.Apply("\x1b[?25l\x1b[?7l\x1b[m\x1b[H\x1b[2J").empty());
-  ShownFrame shown;
+  ShownFrame shown, expected;
   SetFrameCleared(shown);
+  SetFrameCleared(expected);
   Screen model;
   int frames = 0;
   while (!in.Empty() && frames < 8) {
@@ -75,6 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         break;
       case 6:  // the content is forgotten, as after a resize
         ForgetFrame(shown);
+        ForgetFrame(expected);
         break;
       default:
         break;
@@ -82,6 +86,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ++frames;
     std::string out;
     AppendFrame(out, shown, model, view);
+    std::string reference;
+    presenter_reference::AppendFrame(reference, expected, model, view);
+    Check(out == reference);
     Check(terminal.Apply(out).empty());
     Check(terminal.Mismatch(model, view).empty());
     std::string again;
