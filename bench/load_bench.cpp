@@ -4,7 +4,9 @@
 // cached pages mapped and populated in one call and counted. Each run times the floor and the load in the
 // same process on the same file, one after the other (the order swapped every
 // run), each on fresh pages as a starting program has them; the figures are
-// medians of the pairs and their ratio.
+// the medians of each, and the ratio the median of the ratios of the pairs,
+// so that a machine that gets busier or quieter during the run moves both
+// sides of each ratio alike.
 //
 //   BM_LoadAndCheck/Maximal   500 places of five choices, 60-byte texts (379 kB)
 //   BM_LoadAndCheck/Big10MB   500 places of five choices, long texts (10 MB)
@@ -165,7 +167,7 @@ double Median(std::vector<double> values) {
 // load's. Counters: the medians in ms and their ratio.
 void Paired(benchmark::State& state, Kind kind, bool expectLoaded) {
   const StoryOnDisk& story = Story(kind);
-  std::vector<double> floors, loads, mappedFloors;
+  std::vector<double> floors, loads, mappedFloors, ratios, mappedRatios;
   bool swap = false;
   for (auto _ : state) {
     double floor = 0, load = 0;
@@ -189,15 +191,17 @@ void Paired(benchmark::State& state, Kind kind, bool expectLoaded) {
     if (loaded != expectLoaded) state.SkipWithError("the story did not load as expected");
     floors.push_back(floor);
     loads.push_back(load);
+    ratios.push_back(load / floor);
+    mappedRatios.push_back(load / mappedFloors.back());
     state.SetIterationTime(load);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * story.size));
   state.counters["file_MB"] = static_cast<double>(story.size) / 1e6;
   state.counters["floor_ms"] = Median(floors) * 1e3;
   state.counters["load_ms"] = Median(loads) * 1e3;
-  state.counters["load_vs_floor"] = Median(loads) / Median(floors);
+  state.counters["load_vs_floor"] = Median(ratios);
   state.counters["mmap_floor_ms"] = Median(mappedFloors) * 1e3;
-  state.counters["load_vs_mmap"] = Median(loads) / Median(mappedFloors);
+  state.counters["load_vs_mmap"] = Median(mappedRatios);
 }
 
 void BM_LoadAndCheck(benchmark::State& state) { Paired(state, static_cast<Kind>(state.range(0)), true); }

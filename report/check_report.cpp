@@ -107,8 +107,10 @@ bool HoldsLineByte(std::string_view text) {
 // but for a description, choice text, target or notice without any of the
 // bytes that end or cut a line: written as it is with a line end, it reads
 // back whole, so no copy is made of a long text.
-std::string SaveHazard(std::string_view text, bool isName) {
-  if (!isName && !HoldsLineByte(text)) return "";
+// cleanRecord: the text's record holds no stray byte (StoryInput), so
+// that a text but the name holds none of those bytes either.
+std::string SaveHazard(std::string_view text, bool isName, bool cleanRecord) {
+  if (!isName && (cleanRecord || !HoldsLineByte(text))) return "";
   StoryFileWriter writer;
   if (isName) {
     WriteNameLine(writer, text);
@@ -147,8 +149,9 @@ void CheckLength(Findings& f, int line, std::string_view text, int width, const 
             std::to_string(width));
 }
 
-void CheckSave(Findings& f, int line, std::string_view text, bool isName, const std::string& what) {
-  const std::string hazard = SaveHazard(text, isName);
+void CheckSave(Findings& f, int line, std::string_view text, bool isName, bool cleanRecord,
+               const std::string& what) {
+  const std::string hazard = SaveHazard(text, isName, cleanRecord);
   if (!hazard.empty()) f.Add(line, false, what + " will not read back as itself after a save: " + hazard);
 }
 
@@ -213,8 +216,9 @@ CheckReport CheckStoryInput(const StoryInput& input, const std::string& fileName
     }
     CheckLength(f, line, place.name, NameWidth, "the name of " + what);
     CheckLength(f, line, place.description, DescriptionWidth, "the description of " + what);
-    CheckSave(f, line, place.name, true, "the name of " + what);
-    CheckSave(f, line, place.description, false, "the description of " + what);
+    const bool clean = !input.strayByte[p - 1];
+    CheckSave(f, line, place.name, true, clean, "the name of " + what);
+    CheckSave(f, line, place.description, false, clean, "the description of " + what);
     if (input.mappedLetter[p - 1]) {
       f.Add(line, false,
             "the record of " + what +
@@ -249,9 +253,9 @@ CheckReport CheckStoryInput(const StoryInput& input, const std::string& fileName
       CheckLength(f, targetLine, choice.text, ChoiceTextWidth, "the text of " + which);
       CheckLength(f, targetLine, choice.target, TargetWidth, "the target of " + which);
       CheckLength(f, targetLine, choice.notice, NoticeWidth, "the notice of " + which);
-      CheckSave(f, targetLine, choice.text, false, "the text of " + which);
-      CheckSave(f, targetLine, choice.target, false, "the target of " + which);
-      CheckSave(f, targetLine, choice.notice, false, "the notice of " + which);
+      CheckSave(f, targetLine, choice.text, false, clean, "the text of " + which);
+      CheckSave(f, targetLine, choice.target, false, clean, "the target of " + which);
+      CheckSave(f, targetLine, choice.notice, false, clean, "the notice of " + which);
     }
   }
 

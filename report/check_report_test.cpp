@@ -12,6 +12,7 @@
 #include "story/save_story.h"
 #include "story/story_problems.h"
 #include "report/report_commands.h"
+#include "report/story_map.h"
 #include "tests/story_dir.h"
 
 namespace {
@@ -323,6 +324,25 @@ TEST(CheckReportTest, ANameThatSpillsIsAProblemAndTheSavedFileDoesNotLoad) {
   const CheckReport report = CheckStoryInput(ReadStoryInput(dir.File()), "s.ini");
   EXPECT_EQ(report.errors, 1);
   EXPECT_EQ(report.lines.back().rfind("story not loaded: 1 error", 0), 0u) << report.lines.back();
+}
+
+// check and map read the file through a mapping: their output is that of a
+// plain read of the file, one that the load maps letters in included, and
+// the file keeps its bytes.
+TEST(CheckReportTest, CheckAndMapOfAMappedFileAreThoseOfARead) {
+  const std::string bytes = "P\xe4\xe4\r\n" + std::string(5000, 'x') + "\xd6\r\n 1 \r\ngo\nhome\r\nP\xe4\xe4\r\n\r\n" +
+                            End("Q\xe4") + Go("P\x84\x84", "nowhere");
+  StoryDir dir;
+  dir.Write(bytes);
+  const CommandOutput check = CheckCommand(dir.File());
+  std::string expected;
+  const CheckReport report = CheckStoryInput(ReadStoryInput(dir.File()), dir.File());
+  for (const std::string& line : report.lines) expected += line + "\n";
+  EXPECT_EQ(check.out, expected);
+  EXPECT_EQ(check.status, CheckStatus(report));
+  const StoryInput read = ReadStoryInput(dir.File());
+  EXPECT_EQ(MapCommand(dir.File()).out, StoryMap(*read.story));
+  EXPECT_EQ(dir.Read(), bytes);
 }
 
 }  // namespace

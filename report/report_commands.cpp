@@ -61,10 +61,18 @@ bool ReadStandardInput(std::string& bytes, std::string& failure) {
   }
 }
 
-}  // namespace
+// What make gives of the file mapped (MapStoryInput); made again from a
+// plain read when the file shrank under the mapping meanwhile, so that no
+// output comes from bytes the file no longer held.
+template <class Make>
+CommandOutput OfMappedFile(const std::string& path, Make make) {
+  const unsigned long cuts = MappedFileCuts();
+  CommandOutput output = make(MapStoryInput(path));
+  if (MappedFileCuts() == cuts) return output;
+  return make(ReadStoryInput(path));
+}
 
-CommandOutput CheckCommand(const std::string& path) {
-  const StoryInput input = ReadStoryInput(path);
+CommandOutput CheckOfInput(const std::string& path, const StoryInput& input) {
   if (input.outcome == InputOutcome::Unreadable) {
     return {"", UnreadableFileLine(path, input.message), CannotRunStatus};
   }
@@ -75,8 +83,7 @@ CommandOutput CheckCommand(const std::string& path) {
   return output;
 }
 
-CommandOutput MapCommand(const std::string& path) {
-  const StoryInput input = ReadStoryInput(path);
+CommandOutput MapOfInput(const std::string& path, const StoryInput& input) {
   switch (input.outcome) {
     case InputOutcome::Unreadable:
       return {"", UnreadableFileLine(path, input.message), CannotRunStatus};
@@ -89,6 +96,16 @@ CommandOutput MapCommand(const std::string& path) {
       break;
   }
   return {StoryMap(*input.story), "", CleanStatus};
+}
+
+}  // namespace
+
+CommandOutput CheckCommand(const std::string& path) {
+  return OfMappedFile(path, [&](const StoryInput& input) { return CheckOfInput(path, input); });
+}
+
+CommandOutput MapCommand(const std::string& path) {
+  return OfMappedFile(path, [&](const StoryInput& input) { return MapOfInput(path, input); });
 }
 
 CommandOutput HtmlCommand(const std::string& path, const std::string& title) {

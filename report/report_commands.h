@@ -16,6 +16,9 @@ struct CommandOutput {
   bool outFailed = false;  // a command that streamed out: a piece was refused
 };
 
+// check and map read the file through a private mapping of it
+// (MapStoryInput), and from a plain read again should it shrink meanwhile.
+//
 // The check report on out, one finding a line, then the summary; status
 // CleanStatus, FindingsStatus with any error, CannotRunStatus (and
 // UnreadableFileLine on err) when the file cannot be read.

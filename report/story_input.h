@@ -28,6 +28,10 @@ struct StoryInput {
   // Slot p's record held bytes that loading reads as Finnish letters:
   // mappedLetter[p - 1] (the bytes after the last record count as its).
   std::vector<bool> mappedLetter;
+  // Slot p's record holds a NUL or a line feed that no carriage return
+  // directly precedes: strayByte[p - 1]. Without one, none of its texts but
+  // its name can hold a line feed or a carriage return (story/story_file.h).
+  std::vector<bool> strayByte;
   // What the bytes as read say of how the file was written
   // (report/file_hints.h), looked at before the load maps any letter.
   bool onlyLineFeeds = false;
@@ -40,6 +44,12 @@ struct StoryInput {
 // return with a line feed, or a carriage return alone ends a line. A failure
 // at the very end of the file is on its last line.
 StoryInput ReadStoryInput(const std::string& path);
+
+// The same through a mapping of the file (MapFileBytes), for commands that
+// only read it: the file is held once, in the page cache. Should the file
+// shrink meanwhile, MappedFileCuts grows, and what was made of the input is
+// to be made again from ReadStoryInput.
+StoryInput MapStoryInput(const std::string& path);
 
 // The same for a file already in memory (outcome Loaded or LoadFailed).
 StoryInput StoryInputFromBytes(FileBytes bytes);

@@ -5,7 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <signal.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 
@@ -38,9 +41,10 @@ std::string FileFailureMessage(int error) {
 
 FileBytes::FileBytes(FileBytes&& other) noexcept
     : fd(other.fd), data(other.data), capacity(other.capacity), size(other.size), atEnd(other.atEnd),
-      hash(other.hash), outgrown(std::move(other.outgrown)) {
+      hash(other.hash), mapped(other.mapped), outgrown(std::move(other.outgrown)) {
   other.fd = -1;
   other.data = nullptr;
+  other.mapped = false;
   other.outgrown.clear();
 }
 
@@ -53,13 +57,19 @@ FileBytes& FileBytes::operator=(FileBytes&& other) noexcept {
     size = other.size;
     atEnd = other.atEnd;
     hash = other.hash;
+    std::swap(mapped, other.mapped);
     std::swap(outgrown, other.outgrown);
   }
   return *this;
 }
 
+namespace {
+void ReleaseGuard(const char* start);
+}  // namespace
+
 FileBytes::~FileBytes() {
   if (fd >= 0) close(fd);
+  if (data && mapped) ReleaseGuard(data);
   if (data) munmap(data, capacity);
   for (auto [buffer, length] : outgrown) munmap(buffer, length);
 }
@@ -186,3 +196,99 @@ FileBytes ReadFileBytes(const std::string& path) {
   while (!bytes.atEnd) ReadMoreOfFile(bytes, bytes.capacity);
   return bytes;
 }
+
+namespace {
+
+// The guard of the mapped files: a bus error at an address inside one (a
+// page past the end of a file that shrank) maps fresh zero pages over the
+// rest of that mapping and counts the cut, and the access that faulted reads
+// a NUL when the handler returns. Any other bus error is the action there
+// was before ours. The table is only changed outside the handler, and the
+// program reads its files on one thread.
+struct Guard {
+  std::atomic<uintptr_t> start{0}, end{0};  // end 0: a free slot
+};
+constexpr int Guards = 16;
+Guard guards[Guards];
+int guardsHeld = 0;
+std::atomic<unsigned long> cuts{0};
+size_t guardPage = 4096;
+struct sigaction before;
+
+void OnBusError(int signal, siginfo_t* info, void*) {
+  const uintptr_t at = reinterpret_cast<uintptr_t>(info->si_addr);
+  if (info->si_code > 0) {
+    for (Guard& guard : guards) {
+      const uintptr_t start = guard.start.load(), end = guard.end.load();
+      if (at < start || at >= end) continue;
+      const uintptr_t page = at / guardPage * guardPage;
+      void* zeros = mmap(reinterpret_cast<void*>(page), end - page, PROT_READ | PROT_WRITE,
+                         MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0);
+      if (zeros == MAP_FAILED) break;
+      cuts.fetch_add(1);
+      return;
+    }
+  }
+  // Not a fault of ours: the earlier action takes it, when the access runs
+  // again or, for a signal sent, at once.
+  sigaction(SIGBUS, &before, nullptr);
+  if (info->si_code <= 0) raise(signal);
+}
+
+// Takes a slot for the mapping [start, start + length); false when none is free.
+bool TakeGuard(const char* start, size_t length) {
+  for (Guard& guard : guards) {
+    if (guard.end.load() != 0) continue;
+    if (guardsHeld == 0) {
+      guardPage = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+      struct sigaction ours = {};
+      ours.sa_sigaction = OnBusError;
+      ours.sa_flags = SA_SIGINFO;
+      sigemptyset(&ours.sa_mask);
+      if (sigaction(SIGBUS, &ours, &before) != 0) return false;
+    }
+    ++guardsHeld;
+    const uintptr_t first = reinterpret_cast<uintptr_t>(start);
+    guard.start.store(first);
+    guard.end.store((first + length + guardPage - 1) / guardPage * guardPage);
+    return true;
+  }
+  return false;
+}
+
+void ReleaseGuard(const char* start) {
+  for (Guard& guard : guards) {
+    if (guard.end.load() == 0 || guard.start.load() != reinterpret_cast<uintptr_t>(start)) continue;
+    guard.end.store(0);
+    guard.start.store(0);
+    if (--guardsHeld == 0) sigaction(SIGBUS, &before, nullptr);
+    return;
+  }
+}
+
+}  // namespace
+
+FileBytes MapFileBytes(const std::string& path) {
+  FileBytes bytes = OpenFileBytes(path);
+  const size_t size = bytes.capacity - 1;  // as the file was when opened
+  void* at = size == 0 ? MAP_FAILED : mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE, bytes.fd, 0);
+  if (at == MAP_FAILED || !TakeGuard(static_cast<char*>(at), size)) {
+    if (at != MAP_FAILED) munmap(at, size);
+    while (!bytes.atEnd) ReadMoreOfFile(bytes, bytes.capacity);
+    return bytes;
+  }
+  // The page tables filled in one call, read-only, so that no page is
+  // copied before it is written to; without it each page is mapped in by
+  // the first read of it.
+  madvise(at, size, MADV_POPULATE_READ);
+  munmap(bytes.data, bytes.capacity);
+  bytes.data = static_cast<char*>(at);
+  bytes.capacity = bytes.size = size;
+  bytes.mapped = true;
+  bytes.atEnd = true;
+  close(bytes.fd);
+  bytes.fd = -1;
+  return bytes;
+}
+
+unsigned long MappedFileCuts() { return cuts.load(); }

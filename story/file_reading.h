@@ -1,7 +1,7 @@
 // Reading the story file: the only code that opens "story.ini" (and the
 // story files the reports name) for reading. A file is read part by part
-// into one buffer. Every failure throws FatalError with the fatal stop's
-// message.
+// into one buffer, or, for commands that only read it, mapped from the page
+// cache. Every failure throws FatalError with the fatal stop's message.
 #ifndef SEIKKAILU_STORY_FILE_READING_H_
 #define SEIKKAILU_STORY_FILE_READING_H_
 
@@ -33,7 +33,8 @@ struct FileBytes {
   size_t capacity = 0;    // bytes the buffer has room for
   size_t size = 0;        // bytes read so far
   bool atEnd = false;     // the whole file is read (and closed)
-  ContentHash hash;       // of the bytes read so far, as they were read
+  ContentHash hash;       // of the bytes read so far, as they were read (not fed for a mapped file)
+  bool mapped = false;    // data is a private mapping of the file itself (MapFileBytes)
   // Earlier buffers of a file that grew: the bytes they held are copied
   // on, and they are kept for what refers to them.
   std::vector<std::pair<char*, size_t>> outgrown;
@@ -75,6 +76,23 @@ FileBytes FileBytesOf(std::string_view bytes);
 // The whole of the file at path, read and refused by the same rules and with
 // the same messages as ReadStoryFile.
 FileBytes ReadFileBytes(const std::string& path);
+
+// The whole of the file at path, refused by the same rules and with the same
+// messages as ReadFileBytes, mapped privately from the page cache instead of
+// read: no fresh page is cleared and nothing is copied, so a large file
+// costs little more than its page tables. The bytes are writable; a page
+// written to becomes the process's own copy, and the file is never changed.
+// The hash is not fed. An empty file, or one that cannot be mapped, is read
+// as ReadFileBytes reads it.
+// Should the file shrink while it is mapped, the bytes past its new end read
+// as NULs from then on, instead of the bus error the system would raise, and
+// MappedFileCuts counts it: what was made of such bytes is to be made again
+// from a plain read. The guard holds while the FileBytes lives.
+FileBytes MapFileBytes(const std::string& path);
+
+// How many times a file has shrunk under a MapFileBytes mapping in this
+// process so far.
+unsigned long MappedFileCuts();
 
 // The fatal stop's message for a failed file operation with this errno.
 std::string FileFailureMessage(int error);

@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/mman.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
 #include <string>
 
 #include "story/file_reading.h"
+
+#include "console/fatal_error.h"
+#include "tests/sanitizer_build.h"
 #include "tests/story_dir.h"
 
 namespace {
@@ -58,6 +64,70 @@ TEST(FileReadingTest, ReadStoryFileGivesTheWholeFile) {
   EXPECT_EQ(ReadStoryFile(dir.path).View(), "");
   dir.Write(Counting(0, 5000));
   EXPECT_EQ(ReadStoryFile(dir.path).View(), Counting(0, 5000));
+}
+
+// A mapped file gives the same bytes as a read, and writing to them changes
+// the process's copy, never the file. Should the file shrink under the
+// mapping, the bytes past its new end read as NULs instead of a bus error,
+// and the cut is counted.
+TEST(FileReadingTest, AMappedFileReadsAsReadAndSurvivesShrinking) {
+  constexpr size_t Size = 3 << 20;
+  StoryDir dir;
+  dir.Write(Counting(0, Size));
+  FileBytes file = MapFileBytes(dir.File());
+  ASSERT_TRUE(file.mapped);
+  ASSERT_TRUE(file.atEnd);
+  EXPECT_TRUE(file.View() == Counting(0, Size));
+  file.data[10] = 'x';
+  EXPECT_EQ(dir.Read(), Counting(0, Size));
+
+  const unsigned long cuts = MappedFileCuts();
+  ASSERT_EQ(truncate(dir.File().c_str(), 100'000), 0);
+  EXPECT_EQ(file.data[10], 'x');
+  EXPECT_EQ(file.data[99'999], Counting(99'999, 1)[0]);
+  EXPECT_EQ(file.data[2'000'000], '\0');
+  EXPECT_EQ(file.data[Size - 1], '\0');
+  EXPECT_EQ(MappedFileCuts(), cuts + 1);
+
+  // An empty file is read, not mapped.
+  dir.Write("");
+  const FileBytes empty = MapFileBytes(dir.File());
+  EXPECT_FALSE(empty.mapped);
+  EXPECT_EQ(empty.View(), "");
+  EXPECT_THROW(MapFileBytes(dir.File("missing.ini")), FatalError);
+}
+
+// The guard takes only faults inside a mapping it holds: any other bus
+// error still ends the process, while a guard is held and after: the
+// action there was before takes it.
+TEST(FileReadingTest, ABusErrorOutsideTheMappedFilesStillEndsTheProcess) {
+  StoryDir dir;
+  dir.Write(Counting(0, 1 << 20));
+  dir.Write(Counting(0, 1 << 20), "other.ini");
+  for (bool held : {true, false}) {
+    SCOPED_TRACE(held);
+    FileBytes guarded = held ? MapFileBytes(dir.File()) : FileBytes{};
+    const pid_t child = fork();
+    if (child == 0) {
+      const int fd = open(dir.File("other.ini").c_str(), O_RDONLY);
+      void* at = mmap(nullptr, 1 << 20, PROT_READ, MAP_PRIVATE, fd, 0);
+      if (at == MAP_FAILED || ftruncate(open(dir.File("other.ini").c_str(), O_WRONLY), 0) != 0) _exit(2);
+      volatile char byte = static_cast<const char*>(at)[1 << 19];
+      (void)byte;
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+#if SEIKKAILU_ASAN
+    // The sanitizer's own handler takes the fault and ends the process.
+    EXPECT_TRUE((WIFSIGNALED(status) && WTERMSIG(status) == SIGBUS) ||
+                (WIFEXITED(status) && WEXITSTATUS(status) != 0 && WEXITSTATUS(status) != 2))
+        << status;
+#else
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGBUS) << status;
+#endif
+    dir.Write(Counting(0, 1 << 20), "other.ini");
+  }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -41,10 +43,79 @@ void ReadPart(LoadInput& input, size_t most) {
   ExtendFileBytes(input.reader, input.file->View(), input.file->atEnd);
 }
 
+// MapFinnishLetters on bytes in place, writing only the blocks of 32
+// that hold one of its letters: a page of a mapped file (MapFileBytes) that
+// holds none is never written to, and so never copied. Built for AVX2 as
+// well as for any x86-64; the program takes the one the processor runs.
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+bool MapHeldLetters(std::span<char> bytes) {
+  // As MapFinnishLetters maps each block: no byte the mapping gives is one
+  // it looks for, so the four steps never meet. Four blocks at a time are
+  // passed over when none of their bytes is as high as the lowest letter,
+  // as in most of a story saved by the editor, and written back together
+  // when any of them changed.
+  using Bytes32 = unsigned char __attribute__((vector_size(32)));
+  constexpr size_t Block = sizeof(Bytes32), Group = 4 * Block;
+  constexpr unsigned char Lowest = 196;
+  auto any = [](const Bytes32& v) {
+    uint64_t quarters[4];
+    std::memcpy(quarters, &v, sizeof quarters);
+    return (quarters[0] | quarters[1] | quarters[2] | quarters[3]) != 0;
+  };
+  auto map = [](const Bytes32& from, Bytes32& v) {
+    v = from;
+    v ^= reinterpret_cast<Bytes32>(v == 246) & (246 ^ 148);
+    v ^= reinterpret_cast<Bytes32>(v == 214) & (214 ^ 153);
+    v ^= reinterpret_cast<Bytes32>(v == 228) & (228 ^ 132);
+    v ^= reinterpret_cast<Bytes32>(v == 196) & (196 ^ 142);
+  };
+  Bytes32 changed{};
+  char* const data = bytes.data();
+  size_t at = 0;
+  for (; at + Group <= bytes.size(); at += Group) {
+    char* const group = data + at;
+    Bytes32 a, b, c, d;
+    std::memcpy(&a, group, Block);
+    std::memcpy(&b, group + Block, Block);
+    std::memcpy(&c, group + 2 * Block, Block);
+    std::memcpy(&d, group + 3 * Block, Block);
+    const Bytes32 high = a > b ? a : b;
+    const Bytes32 higher = c > d ? c : d;
+    const Bytes32 letterHigh = reinterpret_cast<Bytes32>((high > higher ? high : higher) >= Lowest);
+    if (!any(letterHigh)) continue;
+    Bytes32 ma, mb, mc, md;
+    map(a, ma);
+    map(b, mb);
+    map(c, mc);
+    map(d, md);
+    const Bytes32 diff = (ma ^ a) | (mb ^ b) | (mc ^ c) | (md ^ d);
+    if (!any(diff)) continue;
+    std::memcpy(group, &ma, Block);
+    std::memcpy(group + Block, &mb, Block);
+    std::memcpy(group + 2 * Block, &mc, Block);
+    std::memcpy(group + 3 * Block, &md, Block);
+    changed |= diff;
+  }
+  for (; at + Block <= bytes.size(); at += Block) {
+    Bytes32 v, m;
+    std::memcpy(&v, data + at, Block);
+    map(v, m);
+    const Bytes32 diff = m ^ v;
+    if (!any(diff)) continue;
+    std::memcpy(data + at, &m, Block);
+    changed |= diff;
+  }
+  bool letters = any(changed);
+  if (at < bytes.size()) letters = MapFinnishLetters(bytes.subspan(at)) || letters;
+  return letters;
+}
+
 // Maps the bytes [from, to) of the input, which one record was read from,
 // and the texts of its slot that are copies; true when any byte changed.
 bool MapRecord(LoadInput& input, size_t from, size_t to, Place& place) {
-  const bool changed = MapFinnishLetters(std::span<char>(input.held + from, to - from));
+  const bool changed = MapHeldLetters(std::span<char>(input.held + from, to - from));
   auto mapCopy = [](StoryText& text) {
     if (!text.OwnsBytes()) return;
     std::string bytes = text.str();
@@ -109,16 +180,37 @@ RecordEnd ReadRecord(StoryFileReader& reader, Place& place, RecordTrace& at) {
   return ReadsSettled(reader) ? RecordEnd::Read : RecordEnd::Unsettled;
 }
 
+// The lines of a trace, counted on in file order as the records are read.
+struct LineCounter {
+  size_t at = 0;  // lines are counted up to here
+  int line = 1;
+  bool stray = false;  // a stray byte since the last reset
+  int LineOf(std::string_view bytes, size_t offset) {
+    if (offset > at) {
+      const LineFacts facts = ScanLines(bytes, at, offset);
+      line += static_cast<int>(facts.lineEnds);
+      stray = stray || facts.strayByte;
+      at = offset;
+    }
+    return line;
+  }
+};
+
 // The records of the input into slots 1, 2, 3, ...; reads more of the file
-// whenever the bytes in do not settle a record.
+// whenever the bytes in do not settle a record. A trace is only kept of
+// bytes all in the reader.
 LoadOutcome ReadRecords(Story& story, LoadInput& input, LoadTrace* trace) {
   StoryFileReader& reader = input.reader;
+  LineCounter lines;
   int p = 0;
   for (;;) {
     while (!reader.complete && reader.position >= reader.bytes.size()) ReadPart(input, PartSize(input));
     if (AtEndOfFile(reader)) break;
     ++p;
-    if (trace) trace->stopAt = reader.position;
+    if (trace) {
+      trace->stopAt = reader.position;
+      trace->stopLine = lines.LineOf(reader.bytes, reader.position);
+    }
     // Tested before the record is read: a 501st record is never read.
     if (p > MaxPlaces) return {LoadEnd::TooManyPlaces, p};
     Place& place = PlaceAt(story, p);
@@ -135,7 +227,10 @@ LoadOutcome ReadRecords(Story& story, LoadInput& input, LoadTrace* trace) {
       }
     } catch (const FatalError&) {
       MapRecord(input, start, reader.bytes.size(), place);
-      if (trace) trace->stopAt = at.stopAt;
+      if (trace) {
+        trace->stopAt = at.stopAt;
+        trace->stopLine = lines.LineOf(reader.bytes, at.stopAt);
+      }
       throw;
     }
     const bool mapped = MapRecord(input, start, reader.position, place);
@@ -144,6 +239,16 @@ LoadOutcome ReadRecords(Story& story, LoadInput& input, LoadTrace* trace) {
       trace->targetAt.push_back(at.targetAt);
       trace->mappedLetter.push_back(mapped);
       trace->stopAt = at.stopAt;
+      // Offsets in file order: the name, the targets read, the last read, the record's end.
+      lines.stray = false;
+      trace->nameLine.push_back(lines.LineOf(reader.bytes, at.nameAt));
+      std::array<int, MaxChoices>& targetLines = trace->targetLine.emplace_back();
+      if (end == RecordEnd::Read) {
+        for (int c = 1; c <= ChoicesOf(place); ++c) targetLines[c - 1] = lines.LineOf(reader.bytes, at.targetAt[c - 1]);
+      }
+      trace->stopLine = lines.LineOf(reader.bytes, at.stopAt);
+      lines.LineOf(reader.bytes, reader.position);
+      trace->strayByte.push_back(lines.stray);
     }
     if (end == RecordEnd::TooManyChoices) return {LoadEnd::TooManyChoices, p};
     input.longestRecord = std::max(input.longestRecord, reader.position - start);
@@ -187,7 +292,7 @@ LoadOutcome LoadHeldBytes(Story& story, std::span<char> bytes, LoadTrace* trace)
   // counts as that record's for the trace.
   if (trace && outcome.end == LoadEnd::Loaded && !trace->mappedLetter.empty()) {
     const size_t end = input.reader.position;
-    const bool mapped = MapFinnishLetters(bytes.subspan(std::min(end, bytes.size())));
+    const bool mapped = MapHeldLetters(bytes.subspan(std::min(end, bytes.size())));
     trace->mappedLetter.back() = trace->mappedLetter.back() || mapped;
   }
   return outcome;

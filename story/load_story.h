@@ -47,6 +47,14 @@ struct LoadTrace {
   // letters: mappedLetter[p - 1]. The bytes after the last record count as its.
   std::vector<bool> mappedLetter;
   size_t stopAt = 0;  // where the read that failed, or the item that broke a limit, began
+  // The 1-based line of each of these, lines counted as text editors count
+  // them (ScanLines), each record's while its bytes are fresh in the cache:
+  // nameLine[p - 1], targetLine[p - 1][c - 1] for the choices read, stopLine.
+  std::vector<int> nameLine;
+  std::vector<std::array<int, MaxChoices>> targetLine;
+  int stopLine = 1;
+  // Slot p's record holds a stray byte (ScanLines): strayByte[p - 1].
+  std::vector<bool> strayByte;
 };
 
 // LoadStory's reading of bytes already in memory: the same outcomes and

@@ -6,7 +6,11 @@
 
 #include <fstream>
 #include <memory>
+#include <random>
 #include <string>
+#include <vector>
+
+#include "text/letter_mapping.h"
 
 #include "console/fatal_error.h"
 #include "tests/sanitizer_build.h"
@@ -240,6 +244,109 @@ TEST(LoadStoryTest, A300MegabyteStoryLoadsUnderA500MegabyteAddressLimit) {
                : 5;
   });
   EXPECT_EQ(code, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The line of offset as an editor counts it, byte by byte.
+int PlainLineOf(std::string_view bytes, size_t offset) {
+  int line = 1;
+  for (size_t i = 0; i < offset; ++i) {
+    if (bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 >= bytes.size() || bytes[i + 1] != '\n'))) ++line;
+  }
+  return line;
+}
+
+// On random files of stray line feeds and carriage returns, NULs, Ctrl-Zs,
+// commas, quotes and the letters the load maps, with texts long enough to
+// cross the blocks the scans read at once, the trace agrees with the plain
+// forms: each line is the byte-by-byte count up to its offset, a record's
+// letters are found where mapping a copy of its bytes changes one, and a
+// record without a stray byte has no text but its name that holds a line
+// feed or a carriage return. The texts are those of loading the file with
+// every letter mapped beforehand, and they hold no NUL and no Ctrl-Z.
+TEST(LoadStoryTest, TheTraceAgreesWithPlainCountsOnRandomFiles) {
+  const std::vector<std::string> pieces = {"\r\n", "\r", "\n", std::string(1, '\0'), ",", "\"", " 1 \r\n",
+                                           " 2 \r\n", "\xe4", "\xd6", "\x84", std::string(40, 'x'),
+                                           std::string(300, 'y'), "\x1a"};
+  std::mt19937 random(1234);
+  int clean = 0, stray = 0, failed = 0;
+  for (int round = 0; round < 3000; ++round) {
+    std::string bytes;
+    const int length = static_cast<int>(random() % 60);
+    for (int i = 0; i < length; ++i) {
+      // Mostly well-formed line ends, so that many files load.
+      bytes += random() % 3 ? pieces[random() % 2 == 0 ? 0 : 11] : pieces[random() % pieces.size()];
+    }
+    SCOPED_TRACE(testing::PrintToString(bytes));
+    auto story = std::make_unique<Story>();
+    LoadTrace trace;
+    bool loaded = false;
+    try {
+      loaded = LoadStoryBytes(*story, bytes, &trace).end == LoadEnd::Loaded;
+    } catch (const FatalError&) {
+    }
+    failed += !loaded;
+    const size_t reader = std::min(bytes.find('\x1a'), bytes.size());
+    const std::string_view read(bytes.data(), reader);
+    ASSERT_EQ(trace.nameLine.size(), trace.nameAt.size());
+    EXPECT_EQ(trace.stopLine, PlainLineOf(read, trace.stopAt));
+    for (size_t r = 0; r < trace.nameAt.size(); ++r) {
+      EXPECT_EQ(trace.nameLine[r], PlainLineOf(read, trace.nameAt[r]));
+      const Place& place = story->places[r];
+      for (int c = 0; c < ChoicesOf(place) && c < MaxChoices; ++c) {
+        if (place.choiceCount <= MaxChoices) {
+          EXPECT_EQ(trace.targetLine[r][c], PlainLineOf(read, trace.targetAt[r][c]));
+        }
+      }
+      // The bytes after the last record count as its.
+      const bool last = r + 1 == trace.nameAt.size();
+      if (!last || loaded) {
+        const size_t end = last ? bytes.size() : trace.nameAt[r + 1];
+        std::string record = bytes.substr(trace.nameAt[r], end - trace.nameAt[r]);
+        EXPECT_EQ(trace.mappedLetter[r], MapFinnishLetters(record));
+      }
+      if (trace.strayByte[r]) {
+        ++stray;
+        continue;
+      }
+      ++clean;
+      std::vector<std::string_view> texts = {place.description};
+      for (int c = 1; c <= ChoicesOf(place) && c <= MaxChoices; ++c) {
+        texts.insert(texts.end(), {ChoiceAt(place, c).text, ChoiceAt(place, c).target, ChoiceAt(place, c).notice});
+      }
+      for (std::string_view text : texts) {
+        EXPECT_EQ(text.find_first_of("\r\n"), std::string_view::npos) << r;
+      }
+    }
+    if (!loaded) continue;
+    std::string mapped = bytes;
+    MapFinnishLetters(mapped);
+    auto expected = std::make_unique<Story>();
+    ASSERT_EQ(LoadStoryBytes(*expected, mapped).end, LoadEnd::Loaded);
+    ASSERT_EQ(expected->PlaceCount, story->PlaceCount);
+    for (int p = 1; p <= story->PlaceCount; ++p) {
+      const Place& a = PlaceAt(*story, p);
+      const Place& b = PlaceAt(*expected, p);
+      // NULs are dropped, and nothing after a Ctrl-Z is read.
+      std::string all = a.name.str() + a.description.str();
+      for (const Choice& choice : a.choices) all += choice.text.str() + choice.target.str() + choice.notice.str();
+      EXPECT_EQ(all.find_first_of(std::string("\0\x1a", 2)), std::string::npos);
+      EXPECT_EQ(a.name, b.name);
+      EXPECT_EQ(a.description, b.description);
+      for (int c = 1; c <= MaxChoices; ++c) {
+        EXPECT_EQ(ChoiceAt(a, c).text, ChoiceAt(b, c).text);
+        EXPECT_EQ(ChoiceAt(a, c).target, ChoiceAt(b, c).target);
+        EXPECT_EQ(ChoiceAt(a, c).notice, ChoiceAt(b, c).notice);
+      }
+    }
+  }
+  // Both kinds of record, and files that fail, were met often.
+  EXPECT_GT(clean, 1000);
+  EXPECT_GT(stray, 1000);
+  EXPECT_GT(failed, 300);
 }
 
 }  // namespace

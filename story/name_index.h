@@ -16,8 +16,12 @@
 
 struct NameIndex {
   struct Cell {
+    uint64_t hash = 0;
+    // A name of up to 16 bytes is held here as two words that, with its
+    // length, tell it from any other: it is compared without its bytes.
+    uint64_t words[2] = {};
+    uint32_t size = 0;
     int16_t slot = 0;  // the first slot with the name; 0: a free cell
-    size_t hash = 0;
   };
   const Story* story = nullptr;
   int lastSlot = 0;

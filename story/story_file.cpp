@@ -198,6 +198,42 @@ StoryFileReader PartialFileReader() {
   return reader;
 }
 
+namespace {
+
+// The offset of the first Ctrl-Z among the count bytes (count when there is
+// none); sets nul when a NUL comes before it. The two are looked for in one
+// pass until a NUL turns up, and then the Ctrl-Z alone.
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+size_t FileEndIn(const char* bytes, size_t count, bool& nul) {
+  using Bytes32 = unsigned char __attribute__((vector_size(32)));
+  size_t at = 0;
+  if (!nul) {
+    // Four blocks a test.
+    constexpr size_t Block = sizeof(Bytes32), Group = 4 * Block;
+    for (; at + Group <= count; at += Group) {
+      Bytes32 hit{};
+      for (size_t k = 0; k < Group; k += Block) {
+        Bytes32 v;
+        std::memcpy(&v, bytes + at + k, Block);
+        hit |= reinterpret_cast<Bytes32>((v == Nul) | (v == CtrlZ));
+      }
+      uint64_t quarters[4];
+      std::memcpy(quarters, &hit, sizeof quarters);
+      if ((quarters[0] | quarters[1] | quarters[2] | quarters[3]) != 0) break;
+    }
+    for (; at < count && !nul; ++at) {
+      if (bytes[at] == CtrlZ) return at;
+      nul = bytes[at] == Nul;
+    }
+  }
+  const void* z = std::memchr(bytes + at, CtrlZ, count - at);
+  return z ? static_cast<size_t>(static_cast<const char*>(z) - bytes) : count;
+}
+
+}  // namespace
+
 void ExtendFileBytes(StoryFileReader& reader, std::string_view fileSoFar, bool last) {
   const size_t from = reader.bytes.size();
   const char* fresh = fileSoFar.data() + from;
@@ -205,11 +241,11 @@ void ExtendFileBytes(StoryFileReader& reader, std::string_view fileSoFar, bool l
   reader.bytes = fileSoFar;
   reader.complete = last;
   if (count == 0) return;
-  if (const void* z = std::memchr(fresh, CtrlZ, count)) {
-    reader.bytes = fileSoFar.substr(0, static_cast<const char*>(z) - fileSoFar.data());
+  const size_t end = FileEndIn(fresh, count, reader.hasNul);
+  if (end < count) {
+    reader.bytes = fileSoFar.substr(0, from + end);
     reader.complete = true;
   }
-  if (!reader.hasNul) reader.hasNul = std::memchr(fresh, Nul, reader.bytes.size() - from) != nullptr;
 }
 
 // Every read stops at a byte it looked at, or looks on over NULs to the next
@@ -235,6 +271,27 @@ StoryText ReadWholeLine(StoryFileReader& reader) {
   const std::string_view b = reader.bytes;
   const size_t start = reader.position;
   if (start >= b.size()) InputPastEnd();
+  if (!reader.hasNul) {
+    // No NUL to drop or to look past: the line is the bytes up to the first
+    // carriage return no line feed precedes, and a line feed after that
+    // carriage return is consumed with it.
+    const char* const from = b.data() + start;
+    const char* const last = b.data() + b.size();
+    for (const char* scan = from;;) {
+      const char* cr = static_cast<const char*>(std::memchr(scan, CarriageReturn, static_cast<size_t>(last - scan)));
+      if (!cr) {
+        reader.position = b.size();
+        return StoryText::Referring({from, static_cast<size_t>(last - from)});
+      }
+      if (cr > from && cr[-1] == LineFeed) {
+        scan = cr + 1;
+        continue;
+      }
+      const size_t end = static_cast<size_t>(cr - b.data());
+      reader.position = cr + 1 < last && cr[1] == LineFeed ? end + 2 : end + 1;
+      return StoryText::Referring({from, static_cast<size_t>(cr - from)});
+    }
+  }
   size_t scan = start;
   size_t end = b.size();
   while (scan < b.size()) {
@@ -284,6 +341,45 @@ int16_t ReadNumberItem(StoryFileReader& reader) {
   int16_t value;
   if (!NumberValue(field, value)) throw FatalError{"Overflow"};
   return value;
+}
+
+// Built for AVX2 as well as for any x86-64; the program takes the one the
+// processor runs when it starts.
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+LineFacts ScanLines(std::string_view bytes, size_t from, size_t to) {
+  using Bytes32 = unsigned char __attribute__((vector_size(32)));
+  const char* b = bytes.data();
+  LineFacts facts;
+  size_t at = from;
+  auto scalar = [&] {
+    const bool lf = b[at] == LineFeed;
+    if (lf || (b[at] == CarriageReturn && (at + 1 >= bytes.size() || b[at + 1] != LineFeed))) ++facts.lineEnds;
+    if (b[at] == Nul || (lf && (at == 0 || b[at - 1] != CarriageReturn))) facts.strayByte = true;
+    ++at;
+  };
+  if (at == 0 && at < to) scalar();  // the first byte has none before it
+  // A block looks at one byte before it and one past it. Each lane of the
+  // sum counts the ends it saw, up to 255 blocks before it is added up.
+  auto blockFits = [&] { return at + sizeof(Bytes32) <= to && at + sizeof(Bytes32) < bytes.size(); };
+  Bytes32 stray{};
+  while (blockFits()) {
+    Bytes32 sum{};
+    for (int round = 0; round < 255 && blockFits(); ++round, at += sizeof(Bytes32)) {
+      Bytes32 here, next, before;
+      std::memcpy(&here, b + at, sizeof here);
+      std::memcpy(&next, b + at + 1, sizeof next);
+      std::memcpy(&before, b + at - 1, sizeof before);
+      const auto lf = here == LineFeed;
+      sum -= reinterpret_cast<Bytes32>(lf | ((here == CarriageReturn) & (next != LineFeed)));
+      stray |= reinterpret_cast<Bytes32>((here == Nul) | (lf & (before != CarriageReturn)));
+    }
+    for (size_t lane = 0; lane < sizeof(Bytes32); ++lane) facts.lineEnds += sum[lane];
+  }
+  for (size_t lane = 0; lane < sizeof(Bytes32); ++lane) facts.strayByte = facts.strayByte || stray[lane] != 0;
+  while (at < to) scalar();
+  return facts;
 }
 
 void WriteTextLine(StoryFileWriter& writer, std::string_view text) {

@@ -68,6 +68,19 @@ StoryText ReadWholeLine(StoryFileReader& reader);
 // before the field, "Overflow" when the value lies outside -32768..32767.
 int16_t ReadNumberItem(StoryFileReader& reader);
 
+// What the bytes [from, to) of a file say of its lines, for reports that
+// name one: the line ends among them as text editors count them (each line
+// feed, and each carriage return that no line feed follows; the byte at to
+// is looked at for that), and whether any is a NUL or a line feed that no
+// carriage return directly precedes (the byte before from counts). Without
+// such a stray byte in a record, no text ReadWholeLine reads from it holds a
+// line feed or a carriage return. REQUIRES: from <= to <= bytes.size().
+struct LineFacts {
+  size_t lineEnds = 0;
+  bool strayByte = false;
+};
+LineFacts ScanLines(std::string_view bytes, size_t from, size_t to);
+
 struct StoryFileWriter {
   std::string bytes;
 };
