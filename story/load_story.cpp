@@ -47,7 +47,7 @@ void ReadPart(LoadInput& input, size_t most) {
 // that hold one of its letters: a page of a mapped file (MapFileBytes) that
 // holds none is never written to, and so never copied. Built for AVX2 as
 // well as for any x86-64; the program takes the one the processor runs.
-#if defined(__x86_64__) && defined(__GNUC__)
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)  // clang 14: its clones do not link from other files
 __attribute__((target_clones("avx2", "default")))
 #endif
 bool MapHeldLetters(std::span<char> bytes) {

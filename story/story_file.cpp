@@ -203,7 +203,7 @@ namespace {
 // The offset of the first Ctrl-Z among the count bytes (count when there is
 // none); sets nul when a NUL comes before it. The two are looked for in one
 // pass until a NUL turns up, and then the Ctrl-Z alone.
-#if defined(__x86_64__) && defined(__GNUC__)
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)  // clang 14: its clones do not link from other files
 __attribute__((target_clones("avx2", "default")))
 #endif
 size_t FileEndIn(const char* bytes, size_t count, bool& nul) {
@@ -345,7 +345,7 @@ int16_t ReadNumberItem(StoryFileReader& reader) {
 
 // Built for AVX2 as well as for any x86-64; the program takes the one the
 // processor runs when it starts.
-#if defined(__x86_64__) && defined(__GNUC__)
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)  // clang 14: its clones do not link from other files
 __attribute__((target_clones("avx2", "default")))
 #endif
 LineFacts ScanLines(std::string_view bytes, size_t from, size_t to) {
