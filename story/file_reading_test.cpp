@@ -119,8 +119,9 @@ TEST(FileReadingTest, ABusErrorOutsideTheMappedFilesStillEndsTheProcess) {
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
 #if SEIKKAILU_ASAN
-    // The sanitizer's own handler takes the fault and ends the process.
-    EXPECT_TRUE((WIFSIGNALED(status) && WTERMSIG(status) == SIGBUS) ||
+    // The sanitizer's own handler takes the fault and ends the process: by
+    // an exit status, or by an abort where ASAN_OPTIONS asks for one.
+    EXPECT_TRUE((WIFSIGNALED(status) && (WTERMSIG(status) == SIGBUS || WTERMSIG(status) == SIGABRT)) ||
                 (WIFEXITED(status) && WEXITSTATUS(status) != 0 && WEXITSTATUS(status) != 2))
         << status;
 #else
