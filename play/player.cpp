@@ -8,6 +8,7 @@
 
 #include "play/player_texts.h"
 #include "play/wrap_text.h"
+#include "story/name_index.h"
 
 namespace {
 
@@ -139,6 +140,8 @@ int ChoiceOfKey(const std::string& key, int count) {
 
 void PlayStory(const Story& story, int startPlace, Screen& screen, KeySource& keys) {
   ShowCursor(screen, false);
+  // The story does not change while it is played: its names are indexed once.
+  const NameIndex names = IndexNames(story, MaxPlaces);
   int current = startPlace;
   for (;;) {
     const Place& place = PlaceAt(story, current);
@@ -156,7 +159,7 @@ void PlayStory(const Story& story, int startPlace, Screen& screen, KeySource& ke
     }
     const Choice& choice = ChoiceAt(place, taken);
     if (!choice.notice.empty()) ShowMessage(screen, keys, promptRow, choice.notice, false);
-    if (int next = FindPlace(story, choice.target)) {
+    if (int next = FirstSlotNamed(names, choice.target)) {
       current = next;
     } else {
       // A long notice may have started above the prompt row: the message
