@@ -63,6 +63,20 @@ void Change(Screen& s, std::mt19937& random) {
   }
 }
 
+// From a cleared terminal showing before, the change to after must be sent
+// as the full search sends it.
+void SendsAsTheFullSearch(const Screen& before, const Screen& after) {
+  ShownFrame shown;
+  SetFrameCleared(shown);
+  std::string first;
+  AppendFrame(first, shown, before);
+  ShownFrame expected = shown;
+  std::string out, reference;
+  AppendFrame(out, shown, after);
+  presenter_reference::AppendFrame(reference, expected, after);
+  ASSERT_EQ(out, reference);
+}
+
 }  // namespace
 
 TEST(PresenterPlans, SendsTheBytesOfTheFullSearch) {
@@ -117,15 +131,7 @@ TEST(PresenterPlans, CursorHeldInColumnEightyAsInTheFullSearch) {
     after.cursorVisible = random() % 2;
     after.row = row;
     after.column = ScreenColumns - random() % 3;
-    ShownFrame shown, expected;
-    SetFrameCleared(shown);
-    std::string first;
-    AppendFrame(first, shown, before);
-    expected = shown;
-    std::string out, reference;
-    AppendFrame(out, shown, after);
-    presenter_reference::AppendFrame(reference, expected, after);
-    ASSERT_EQ(out, reference);
+    ASSERT_NO_FATAL_FAILURE(SendsAsTheFullSearch(before, after));
   }
 }
 
@@ -156,14 +162,6 @@ TEST(PresenterPlans, EveryOtherColumnBlankAsInTheFullSearch) {
     after.row = 1 + random() % ScreenRows;
     after.column = 1 + random() % ScreenColumns;
     after.cursorVisible = true;
-    ShownFrame shown, expected;
-    SetFrameCleared(shown);
-    std::string first;
-    AppendFrame(first, shown, before);
-    expected = shown;
-    std::string out, reference;
-    AppendFrame(out, shown, after);
-    presenter_reference::AppendFrame(reference, expected, after);
-    ASSERT_EQ(out, reference);
+    ASSERT_NO_FATAL_FAILURE(SendsAsTheFullSearch(before, after));
   }
 }
