@@ -25,6 +25,8 @@ Usage: bench/key_cost_bench.py path/to/seikkailu [instructions|calls|both|repain
 """
 import fcntl, os, pty, select, struct, subprocess, termios, shutil, sys, tempfile, time
 
+from terminal_bench import drain
+
 DOWN, ESC, ENTER = b"\x1b[B", b"\x1b", b"\r"
 
 
@@ -40,35 +42,6 @@ def maximal_story(path):
                                                        text(b"Ilmoitus", p, c)))
 
 
-def wait_output(fd, settle, limit=120.0):
-    """Reads until output has come and then nothing for `settle` seconds."""
-    out, end = b"", time.monotonic() + limit
-    while time.monotonic() < end:
-        ready, _, _ = select.select([fd], [], [], settle if out else limit)
-        if not ready:
-            break
-        try:
-            chunk = os.read(fd, 65536)
-        except OSError:
-            break
-        if not chunk:
-            break
-        out += chunk
-    return out
-
-
-def wait_for(fd, text, limit=120.0):
-    out, end = b"", time.monotonic() + limit
-    while time.monotonic() < end and text not in out:
-        ready, _, _ = select.select([fd], [], [], 0.1)
-        if ready:
-            try:
-                out += os.read(fd, 65536)
-            except OSError:
-                break
-    return out
-
-
 def run(wrapper, binary, directory, args, setup, key, count, finish, settle):
     """One run under the wrapper; returns when the program has ended."""
     pid, fd = pty.fork()
@@ -77,18 +50,18 @@ def run(wrapper, binary, directory, args, setup, key, count, finish, settle):
         argv = wrapper + [binary] + args
         os.execvp(argv[0], argv)
     fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
-    wait_output(fd, settle * 3)
+    drain(fd, settle * 3, limit=120.0, first=120.0)
     # A key that changes nothing on the screen is waited for only so long.
     for data in setup:
         os.write(fd, data)
-        wait_output(fd, settle, settle * 25)
+        drain(fd, settle, limit=settle * 25, first=settle * 25)
     for _ in range(count):
         for data in key:
             os.write(fd, data)
-            wait_output(fd, settle, settle * 25)
+            drain(fd, settle, limit=settle * 25, first=settle * 25)
     for data in finish:
         os.write(fd, data)
-        wait_output(fd, settle, settle * 25)
+        drain(fd, settle, limit=settle * 25, first=settle * 25)
     # Whatever is left until the end.
     while True:
         try:

@@ -31,11 +31,12 @@ def start(binary, directory):
     return pid, fd
 
 
-def drain(fd, settle=0.3, limit=10.0):
-    """Reads until nothing more has come for `settle` seconds."""
+def drain(fd, settle=0.3, limit=10.0, first=None):
+    """Reads until nothing more has come for `settle` seconds; with `first`,
+    the first output is waited for that long instead."""
     out, end = b"", time.monotonic() + limit
     while time.monotonic() < end:
-        ready, _, _ = select.select([fd], [], [], settle)
+        ready, _, _ = select.select([fd], [], [], settle if out or first is None else first)
         if not ready:
             break
         try:
