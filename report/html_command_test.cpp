@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -24,6 +25,22 @@ size_t Count(const std::string& text, const std::string& piece) {
   size_t n = 0;
   for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++n;
   return n;
+}
+
+// finish(out, err) writing its output to a full disk: it fails with status 2
+// and the one error line.
+void ExpectAFailedWrite(const std::function<int(int, int)>& finish) {
+  int full = open("/dev/full", O_WRONLY);
+  ASSERT_GE(full, 0);
+  int pipeFds[2];
+  ASSERT_EQ(pipe(pipeFds), 0);
+  EXPECT_EQ(finish(full, pipeFds[1]), CannotRunStatus);
+  close(pipeFds[1]);
+  char buffer[100] = {};
+  ssize_t n = read(pipeFds[0], buffer, sizeof buffer - 1);
+  EXPECT_EQ(std::string(buffer, n > 0 ? n : 0), "seikkailu: standard output: write failed\n");
+  close(pipeFds[0]);
+  close(full);
 }
 
 TEST(HtmlCommandTest, WritesThePageOrOneErrorLineWithStatus2) {
@@ -63,17 +80,7 @@ TEST(HtmlCommandTest, WritesThePageOrOneErrorLineWithStatus2) {
 
 // A command whose output cannot be written has failed, whatever it found.
 TEST(CommandOutputTest, AFailedWriteOfTheOutputIsAFailure) {
-  int full = open("/dev/full", O_WRONLY);
-  ASSERT_GE(full, 0);
-  int pipeFds[2];
-  ASSERT_EQ(pipe(pipeFds), 0);
-  EXPECT_EQ(FinishCommand({"page", "", CleanStatus}, full, pipeFds[1]), CannotRunStatus);
-  close(pipeFds[1]);
-  char buffer[100] = {};
-  ssize_t n = read(pipeFds[0], buffer, sizeof buffer - 1);
-  EXPECT_EQ(std::string(buffer, n > 0 ? n : 0), "seikkailu: standard output: write failed\n");
-  close(pipeFds[0]);
-  close(full);
+  ExpectAFailedWrite([](int out, int err) { return FinishCommand({"page", "", CleanStatus}, out, err); });
 }
 
 // The page streamed to standard output: the same bytes as the page made
@@ -99,20 +106,10 @@ TEST(HtmlCommandTest, TheStreamedPageIsThePageAndAFailedWriteFailsIt) {
   EXPECT_EQ(streamed, whole.out);
   EXPECT_GT(pieces, 1u);
 
-  int full = open("/dev/full", O_WRONLY);
-  ASSERT_GE(full, 0);
-  int pipeFds[2];
-  ASSERT_EQ(pipe(pipeFds), 0);
   const std::string file = dir.File("big.ini");
-  EXPECT_EQ(FinishStreamedCommand([&](const PageSink& out) { return HtmlCommand(file, "", out); }, full,
-                                  pipeFds[1]),
-            CannotRunStatus);
-  close(pipeFds[1]);
-  char buffer[100] = {};
-  ssize_t n = read(pipeFds[0], buffer, sizeof buffer - 1);
-  EXPECT_EQ(std::string(buffer, n > 0 ? n : 0), "seikkailu: standard output: write failed\n");
-  close(pipeFds[0]);
-  close(full);
+  ExpectAFailedWrite([&](int out, int err) {
+    return FinishStreamedCommand([&](const PageSink& page) { return HtmlCommand(file, "", page); }, out, err);
+  });
 }
 
 struct SmallStory {

@@ -13,6 +13,8 @@ import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
+import { storyFile } from './story_file.mjs';
+
 const SkipStatus = 77;
 const [binary] = process.argv.slice(2);
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -34,16 +36,6 @@ const cp437 = { '\x84': 'ä', '\x94': 'ö', '\x8e': 'Ä' };
 const shown = (text) => text.replace(/[\x80-\xff]/g, (c) => cp437[c]);
 // A name as the story holds it: the quotes of the file are not part of it.
 const nameOf = (line) => shown(line.replace(/^"(.*)"$/, '$1'));
-
-// Story records [name, description, [[text, target, notice], ...]] as a file.
-function storyFile(records) {
-  const lines = [];
-  for (const [name, description, choices] of records) {
-    lines.push(name, description, ` ${choices.length} `);
-    for (const choice of choices) lines.push(...choice);
-  }
-  return Buffer.from(lines.map((line) => line + '\r\n').join(''), 'latin1');
-}
 
 // The example story's records, read from its file (plain lines, no quoting).
 function exampleRecords() {

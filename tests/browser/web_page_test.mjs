@@ -11,6 +11,8 @@ import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 
+import { storyFile } from './story_file.mjs';
+
 const SkipStatus = 77;
 const [binary, artifactDir] = process.argv.slice(2);
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -61,17 +63,6 @@ function pageOf(name, story) {
   const htmlPath = path.join(scratch, `${name}.html`);
   fs.writeFileSync(htmlPath, execFileSync(binary, ['html', storyPath]));
   return pathToFileURL(htmlPath).href;
-}
-
-// A story file from records [name, description, [[text, target, notice], ...]],
-// each text given as code page 437 bytes in a latin1 string.
-function storyFile(records) {
-  const lines = [];
-  for (const [name, description, choices] of records) {
-    lines.push(name, description, ` ${choices.length} `);
-    for (const choice of choices) lines.push(...choice);
-  }
-  return Buffer.from(lines.map((line) => line + '\r\n').join(''), 'latin1');
 }
 
 const exampleUrl = pageOf('example', path.join(sourceDir, 'examples', 'story.ini'));
