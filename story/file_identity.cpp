@@ -26,8 +26,7 @@ int SetFolder(StoryFile& story, const std::string& path) {
   return story.folderFd.fd < 0 ? errno : 0;
 }
 
-}  // namespace
-
+// The state of an open file (hash left 0).
 FileState StateOf(const struct stat& st) {
   FileState state;
   state.exists = true;
@@ -37,6 +36,8 @@ FileState StateOf(const struct stat& st) {
   state.modified = st.st_mtim;
   return state;
 }
+
+}  // namespace
 
 int OpenStory(const std::string& directory, StoryFile& story, bool* foreignLink) {
   if (foreignLink) *foreignLink = false;

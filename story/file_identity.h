@@ -32,9 +32,6 @@ struct StoryFile {
   std::string Resolved() const { return folder + "/" + base; }
 };
 
-// The state of an open file (hash left 0).
-FileState StateOf(const struct stat& st);
-
 // Opens directory/story.ini for reading: the kernel follows a link, and the
 // file opened is then found again under its resolved name without a link,
 // so the two agree. Returns 0 or the errno; on ENOENT with no entry named
